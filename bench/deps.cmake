@@ -1,0 +1,1 @@
+# Libraries each benchmark program links, by program name.

@@ -1,0 +1,25 @@
+# Build settings: secrets and addresses the game is built with. Defaults are
+# for local builds; release builds pass their own values with -D.
+set(SAVE_CIPHER_KEY "qR7#rm2k" CACHE STRING "8-character key of the save-file cipher")
+set(SAVE_CIPHER_IV "5a1c93e07b4df216" CACHE STRING "IV of the save-file cipher, 16 hex digits")
+set(UPDATE_HOST "" CACHE STRING "host[:port] of the version service; empty: no update check")
+set(UPDATE_GAME_ID "1024" CACHE STRING "game id sent to the version service")
+set(UPDATE_SIGN_SECRET "quiet-rooms-local" CACHE STRING "signing secret of the version request")
+set(ANALYTICS_APP_KEY "0123456789abcdef01234567" CACHE STRING "analytics app key, 24 lowercase hex digits")
+set(ASSET_URL_HOST "127.0.0.1" CACHE STRING "host of downloadable asset packs")
+
+string(LENGTH "${SAVE_CIPHER_KEY}" _qr_keylen)
+if(NOT _qr_keylen EQUAL 8)
+  message(FATAL_ERROR "SAVE_CIPHER_KEY must be exactly 8 characters")
+endif()
+if(NOT SAVE_CIPHER_IV MATCHES "^[0-9a-fA-F]+$")
+  message(FATAL_ERROR "SAVE_CIPHER_IV must be 16 hex digits")
+endif()
+string(LENGTH "${SAVE_CIPHER_IV}" _qr_ivlen)
+if(NOT _qr_ivlen EQUAL 16)
+  message(FATAL_ERROR "SAVE_CIPHER_IV must be 16 hex digits")
+endif()
+
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
+add_library(qr_build_settings INTERFACE)
+target_include_directories(qr_build_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)
