@@ -1,0 +1,77 @@
+#include "engine/resources/AppPaths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Paths {
+    std::string content, data, cache;
+};
+Paths& P() {
+    static Paths p;
+    return p;
+}
+std::string Home() {
+    const char* h = std::getenv("HOME");
+    return h && *h ? h : "/tmp";
+}
+}  // namespace
+
+std::string AppPaths::DefaultDataDir() {
+    const char* x = std::getenv("XDG_DATA_HOME");
+    std::string base = x && *x ? x : Home() + "/.local/share";
+    return base + "/quiet-rooms";
+}
+
+std::string AppPaths::DefaultCacheDir() {
+    const char* x = std::getenv("XDG_CACHE_HOME");
+    std::string base = x && *x ? x : Home() + "/.cache";
+    return base + "/quiet-rooms";
+}
+
+std::string AppPaths::FindDefaultContentRoot() {
+    if (const char* env = std::getenv("QR_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    std::vector<fs::path> starts = {fs::current_path(ec)};
+    if (!ec && !exe.empty()) starts.push_back(exe.parent_path());
+    for (fs::path p : starts)
+        for (int up = 0; up < 5 && !p.empty(); ++up, p = p.parent_path()) {
+            if (fs::exists(p / "content" / "Scenes", ec)) return (p / "content").string();
+            if (p == p.parent_path()) break;
+        }
+    return "content";
+}
+
+void AppPaths::Configure(const std::string& contentRoot, const std::string& dataDir, const std::string& cacheDir) {
+    P().content = contentRoot.empty() ? FindDefaultContentRoot() : contentRoot;
+    P().data = dataDir.empty() ? DefaultDataDir() : dataDir;
+    P().cache = cacheDir.empty() ? DefaultCacheDir() : cacheDir;
+}
+
+const std::string& AppPaths::ContentRoot() {
+    if (P().content.empty()) Configure("");
+    return P().content;
+}
+const std::string& AppPaths::PersistentDataPath() {
+    if (P().data.empty()) Configure(P().content);
+    return P().data;
+}
+const std::string& AppPaths::TemporaryCachePath() {
+    if (P().cache.empty()) Configure(P().content, P().data);
+    return P().cache;
+}
+std::string AppPaths::PackagePath() { return ContentRoot() + "/Package"; }
+
+bool AppPaths::EnsureDir(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// The app's folders. Set once at start-up (from the command line) before
+// anything reads them.
+//   content root   content/ of the source tree, or --content
+//   persistent     $XDG_DATA_HOME/quiet-rooms (~/.local/share/quiet-rooms), or --data-dir
+//   cache          $XDG_CACHE_HOME/quiet-rooms (~/.cache/quiet-rooms)
+//   package        <content>/Package: files of the app package ("/SdkConfig.json")
+#include <string>
+
+namespace engine {
+
+class AppPaths {
+public:
+    static void Configure(const std::string& contentRoot, const std::string& dataDir = "",
+                          const std::string& cacheDir = "");
+    static const std::string& ContentRoot();
+    static const std::string& PersistentDataPath();
+    static const std::string& TemporaryCachePath();
+    static std::string PackagePath();       // <content>/Package
+    static std::string StreamingAssetsPath() { return PackagePath(); }
+    static std::string DefaultDataDir();
+    static std::string DefaultCacheDir();
+    // The content root found next to the executable's source tree or the
+    // working directory, used when --content is not given.
+    static std::string FindDefaultContentRoot();
+    // Creates the folder (and parents); false when that fails.
+    static bool EnsureDir(const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/resources/Resources.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/AppPaths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::map<std::string, std::shared_ptr<const JsonValue>>& JsonCache() {
+    static std::map<std::string, std::shared_ptr<const JsonValue>> c;
+    return c;
+}
+
+std::optional<std::string> ReadFile(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::shared_ptr<const JsonValue> ParseFileCached(const std::string& file) {
+    auto& cache = JsonCache();
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
+    auto text = ReadFile(file);
+    if (!text) return nullptr;
+    auto r = ParseJson(*text);
+    if (!r) {
+        Log::Error("Damaged content file " + file + ": " + r.error);
+        cache[file] = nullptr;
+        return nullptr;
+    }
+    auto v = std::make_shared<const JsonValue>(std::move(*r.value));
+    cache[file] = v;
+    return v;
+}
+}  // namespace
+
+bool Resources::IsSafeRelativePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
+        path.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> Resources::ResolveFile(const std::string& path, std::initializer_list<const char*> exts) {
+    if (!IsSafeRelativePath(path)) {
+        if (!path.empty()) Log::Error("Refused resource path \"" + path + "\": it must stay inside the content folder");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    std::string base = AppPaths::ContentRoot() + "/Resources/" + path;
+    for (const char* e : exts) {
+        std::string f = base + e;
+        if (fs::is_regular_file(f, ec)) return f;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    auto f = ResolveFile(path, {".txt", ".json"});
+    return f ? ReadFile(*f) : std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(const std::string& path, std::initializer_list<const char*> exts) {
+    auto f = ResolveFile(path, exts);
+    if (!f) return std::nullopt;
+    auto t = ReadFile(*f);
+    if (!t) return std::nullopt;
+    return std::vector<uint8_t>(t->begin(), t->end());
+}
+
+std::shared_ptr<const JsonValue> Resources::LoadJson(const std::string& path) {
+    auto f = ResolveFile(path, {".json"});
+    return f ? ParseFileCached(*f) : nullptr;
+}
+
+SceneObject* Resources::LoadTemplate(const std::string& path) { return Engine::Get().LoadTemplate(path); }
+
+bool Resources::Exists(const std::string& path, std::initializer_list<const char*> exts) {
+    return IsSafeRelativePath(path) && ResolveFile(path, exts).has_value();
+}
+
+std::string Resources::PackageFilePath(const std::string& packagePath) {
+    std::string rel = packagePath;
+    while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
+    return AppPaths::PackagePath() + "/" + rel;
+}
+
+std::optional<std::string> Resources::ReadPackageFile(const std::string& packagePath) {
+    std::string rel = packagePath;
+    while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
+    if (!IsSafeRelativePath(rel)) {
+        Log::Error("Refused package path \"" + packagePath + "\": it must stay inside the package folder");
+        return std::nullopt;
+    }
+    return ReadFile(AppPaths::PackagePath() + "/" + rel);
+}
+
+void Resources::ClearCache() {
+    JsonCache().clear();
+    if (Engine* e = Engine::Current()) e->ClearTemplateCache();
+}
+
+std::vector<std::string> Resources::List(const std::string& folder, const char* ext) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    fs::path root = fs::path(AppPaths::ContentRoot()) / "Resources";
+    fs::path dir = folder.empty() ? root : root / folder;
+    if (!fs::is_directory(dir, ec)) return out;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ext) continue;
+        fs::path rel = fs::relative(it->path(), root, ec);
+        std::string s = rel.replace_extension().generic_string();
+        out.push_back(s);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::shared_ptr<const JsonValue> Resources::SceneJson(const std::string& name) {
+    if (!IsSafeRelativePath(name)) {
+        Log::Error("Refused scene name \"" + name + "\"");
+        return nullptr;
+    }
+    return ParseFileCached(AppPaths::ContentRoot() + "/Scenes/" + name + ".json");
+}
+
+std::shared_ptr<const JsonValue> Resources::TemplateJson(const std::string& path) { return LoadJson(path); }
+
+}  // namespace engine
