@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/resources/AppPaths.h"
 #include "levelmaker/IIParam_Collider.h"
 
 namespace pellum::levelmaker {
@@ -17,12 +19,9 @@ protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() / ("qr_lmassets_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "Resources");
-        LMAssets::SetContentRoot(root);
+        engine::AppPaths::Configure(root.string(), (root / "data").string());
     }
-    void TearDown() override {
-        LMAssets::SetContentRoot(std::filesystem::path(std::getenv("QR_CONTENT") ? std::getenv("QR_CONTENT") : "content"));
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { std::filesystem::remove_all(root); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(root / "Resources" / (name + ".json"), std::ios::binary) << text;
     }
@@ -50,12 +49,11 @@ TEST_F(LMAssetsTest, MissingUnsafeOrNonListContainersGiveNothing) {
     EXPECT_FALSE(LMAssets::LoadFile("Level-9-9"));
     EXPECT_FALSE(LMAssets::LoadFile("NotAList"));
     EXPECT_TRUE(log.Contains("error: LMAssets: NotAList holds no item list"));
-    for (const char* bad : {"../Level-1-1", "/etc/passwd", "a//b", "Level 1", "a/./b", "", "a\\b"}) {
-        EXPECT_FALSE(LMAssets::IsSafeResourceName(bad)) << bad;
-        EXPECT_FALSE(LMAssets::LoadFile(bad));
-    }
-    EXPECT_TRUE(LMAssets::IsSafeResourceName("Config/GameSetting"));
-    EXPECT_TRUE(LMAssets::IsSafeResourceName("Level-1-1"));
+    Write("Secret", "[]");
+    std::filesystem::create_directories(root / "Resources" / "sub");
+    for (const char* bad : {"../Resources/Secret", "/etc/passwd", "sub/../Secret", ""}) EXPECT_FALSE(LMAssets::LoadFile(bad)) << bad;
+    EXPECT_TRUE(log.Contains("error: Refused resource path \"../Resources/Secret\""));
+    EXPECT_TRUE(LMAssets::LoadFile("Secret"));
 }
 
 TEST_F(LMAssetsTest, ZOrderPutsLargerZFirstAndKeepsEqualZInOrder) {
