@@ -48,7 +48,16 @@ Engine::Engine(EngineConfig config) : config_(config) {
 }
 
 Engine::~Engine() {
-    // Everything left is destroyed with its normal steps, loaded scenes first.
+    DestroyAllObjects();
+    deadObjects_.clear();
+    deadComponents_.clear();
+    objects_.clear();
+    routines_.reset();
+    g_current = nullptr;
+}
+
+void Engine::DestroyAllObjects() {
+    // Loaded scenes first, then the kept and the asset objects.
     for (auto& s : scenes_) {
         auto roots = s->roots_;
         for (SceneObject* r : roots) DestroyObjectNow(r);
@@ -57,11 +66,7 @@ Engine::~Engine() {
         auto roots = s->roots_;
         for (SceneObject* r : roots) DestroyObjectNow(r);
     }
-    deadObjects_.clear();
-    deadComponents_.clear();
-    objects_.clear();
-    routines_.reset();
-    g_current = nullptr;
+    templateCache_.clear();
 }
 
 Engine* Engine::Current() { return g_current; }

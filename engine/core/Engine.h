@@ -83,6 +83,9 @@ public:
     // Application notices. Quit sends OnApplicationQuit to every live
     // component once; later calls do nothing.
     void SendApplicationPause(bool paused);
+    // Destroys every object of every scene with its normal steps (the app
+    // does this at the end of a run, while devices still exist).
+    void DestroyAllObjects();
     void SendApplicationQuit();
     bool HasQuit() const { return quitSent_; }
     void RequestQuit() { quitRequested_ = true; }

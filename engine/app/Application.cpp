@@ -1,0 +1,157 @@
+#include "engine/app/Application.h"
+
+#include "engine/app/Replay.h"
+#include "engine/core/EventTrace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/resources/AppPaths.h"
+#include "engine/resources/Resources.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace engine {
+
+bool ParseAppOptions(int argc, char** argv, const AppHooks& hooks, AppOptions& o, int& exitCode) {
+    CLI::App cli{"Quiet Rooms"};
+    cli.add_flag("--headless", o.headless, "Run without window or sound, on the fixed 1/60 s step");
+    cli.add_option("--frames", o.frames, "Stop after N frames");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the save file and preferences");
+    cli.add_option("--content", o.contentDir, "Content root (default: the content/ folder)");
+    auto* seed = cli.add_option("--seed", o.seed, "Seed of the virtual clock and the random generators");
+    cli.add_option("--events", o.eventsFile, "Write the event trace (JSON lines) to FILE");
+    cli.add_option("--replay", o.replayFile, "Play input from a replay FILE");
+    cli.add_option("--record", o.recordFile, "Record input to a replay FILE");
+    std::vector<std::string> shots;
+    cli.add_option("--screenshot", shots, "FRAME:PATH: write a PNG of frame FRAME")->take_all();
+    std::map<std::string, std::string> extra;
+    for (const ExtraOption& e : hooks.extraOptions) cli.add_option(e.name, extra[e.name], e.description);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = cli.exit(e);
+        return false;
+    }
+    o.seedGiven = seed->count() > 0;
+    for (const std::string& s : shots) {
+        size_t colon = s.find(':');
+        long long frame = -1;
+        if (colon != std::string::npos) {
+            try { frame = std::stoll(s.substr(0, colon)); } catch (...) { frame = -1; }
+        }
+        if (frame < 0 || colon + 1 >= s.size()) {
+            std::fprintf(stderr, "--screenshot wants FRAME:PATH, got \"%s\"\n", s.c_str());
+            exitCode = 2;
+            return false;
+        }
+        o.screenshots.emplace_back(frame, s.substr(colon + 1));
+    }
+    for (auto& [k, v] : extra)
+        if (!v.empty()) o.extra[k] = v;
+    return true;
+}
+
+EngineConfig MakeEngineConfig(const AppOptions& o) {
+    EngineConfig c;
+    c.fixedFrameStep = o.headless;
+    // Each seed starts the virtual clock on its own day and minute, so runs
+    // with different seeds see different clock-seeded values.
+    c.virtualClockStart = 1767225600.0 + static_cast<double>(o.seed % 100000) * 86461.0;
+    return c;
+}
+
+namespace {
+std::optional<std::string> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+int RunApplication(int argc, char** argv, const AppHooks& hooks) {
+    AppOptions o;
+    int exitCode = 0;
+    if (!ParseAppOptions(argc, argv, hooks, o, exitCode)) return exitCode;
+
+    AppPaths::Configure(o.contentDir, o.dataDir);
+    if (!AppPaths::EnsureDir(AppPaths::PersistentDataPath()))
+        Log::Warning("Cannot create the data folder " + AppPaths::PersistentDataPath());
+    if (!o.eventsFile.empty() && !EventTrace::Open(o.eventsFile)) return 1;
+
+    int status = 0;
+    {
+        Engine engine(MakeEngineConfig(o));
+        Random::InitState(o.seed);
+        Resources resources;
+        engine.SetContentSource(&resources);
+        Prefs::Open(AppPaths::PersistentDataPath() + "/prefs.json");
+        if (hooks.registerTypes) hooks.registerTypes();
+
+        std::unique_ptr<ReplayPlayer> player;
+        if (!o.replayFile.empty()) {
+            auto text = ReadAll(o.replayFile);
+            if (!text) {
+                Log::Error("Cannot read the replay " + o.replayFile);
+                EventTrace::Close();
+                return 1;
+            }
+            player = std::make_unique<ReplayPlayer>(ParseReplay(*text));
+            engine.AddSystem(player.get());
+        }
+        InputSystem input;
+        engine.AddSystem(&input);
+        std::unique_ptr<ReplayRecorder> recorder;
+        if (!o.recordFile.empty()) {
+            recorder = std::make_unique<ReplayRecorder>(o.recordFile);
+            engine.AddSystem(recorder.get());
+        }
+
+        std::unique_ptr<AppPlatform> platform;
+        if (hooks.makePlatform) platform = hooks.makePlatform(o);
+        if (!platform && !o.headless) {
+            std::fprintf(stderr, "This build has no window backend; run with --headless\n");
+            EventTrace::Close();
+            return 1;
+        }
+        if (platform && !platform->Start(engine, o)) {
+            EventTrace::Close();
+            return 1;
+        }
+        if (hooks.boot && !hooks.boot(engine, o)) status = 1;
+
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        for (long long frame = 1; status == 0; ++frame) {
+            if (o.frames >= 0 && frame > o.frames) break;
+            if (platform) platform->PumpEvents();
+            for (auto& [f, path] : o.screenshots)
+                if (f == frame && platform) platform->RequestScreenshot(path);
+            auto now = clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            engine.RunFrame(dt);
+            if (platform) platform->Present();
+            if (engine.QuitRequested()) break;
+            if (player && player->Finished()) break;
+        }
+        engine.SendApplicationQuit();
+        engine.DestroyAllObjects();
+        Prefs::Save();
+        if (platform) platform->Stop();
+        engine.RemoveSystem(&input);
+        if (player) engine.RemoveSystem(player.get());
+        if (recorder) engine.RemoveSystem(recorder.get());
+    }
+    EventTrace::Close();
+    return status;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The main loop and the command line shared by the game binary and tools.
+//
+//   game [--headless] [--frames N] [--data-dir DIR] [--content DIR] [--seed N]
+//        [--events FILE] [--replay FILE] [--record FILE] [--screenshot FRAME:PATH]...
+//        plus the options the game adds (AppHooks::extraOptions)
+//
+// A run ends when the frame count is reached, the replay has played out, a
+// quit event arrives or the window is closed; that end is an application
+// quit: every component gets OnApplicationQuit, preferences are saved, the
+// trace is closed.
+#include "engine/core/Engine.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AppOptions {
+    bool headless = false;
+    long long frames = -1;  // < 0: until quit
+    std::string dataDir, contentDir, eventsFile, replayFile, recordFile;
+    long long seed = 0;
+    bool seedGiven = false;
+    std::vector<std::pair<long long, std::string>> screenshots;  // frame, path
+    std::map<std::string, std::string> extra;                  // game options by name ("--language")
+};
+
+struct ExtraOption {
+    std::string name;         // "--language"
+    std::string description;
+};
+
+// Platform devices (window, renderer, sound) plug in here; the headless run
+// uses their null variants.
+class AppPlatform {
+public:
+    virtual ~AppPlatform() = default;
+    // Creates devices and adds their systems to the engine. False when the
+    // requested (windowed) mode cannot start; the app then exits with 1.
+    virtual bool Start(Engine& engine, const AppOptions& options) = 0;
+    // Window events between frames (pushes engine::Input events).
+    virtual void PumpEvents() {}
+    // Shows the frame; in a window this also paces to the target frame rate.
+    virtual void Present() {}
+    virtual void RequestScreenshot(const std::string& path) {}
+    virtual void Stop() {}
+};
+
+struct AppHooks {
+    std::function<void()> registerTypes;
+    std::vector<ExtraOption> extraOptions;
+    // Called once the engine, content and devices exist, before the first
+    // frame; loads the first scene.
+    std::function<bool(Engine&, const AppOptions&)> boot;
+    // Devices; when empty (or for --headless with no platform) nothing is drawn.
+    std::function<std::unique_ptr<AppPlatform>(const AppOptions&)> makePlatform;
+};
+
+// Parses the command line; false (and a message on stderr) on bad usage.
+// `exitCode` is set when the run should end at once (help, bad usage).
+bool ParseAppOptions(int argc, char** argv, const AppHooks& hooks, AppOptions& out, int& exitCode);
+
+// Runs the game; returns the process exit status.
+int RunApplication(int argc, char** argv, const AppHooks& hooks);
+
+// Seeds the virtual clock and the global generator from --seed.
+EngineConfig MakeEngineConfig(const AppOptions& options);
+
+}  // namespace engine

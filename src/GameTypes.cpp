@@ -1,0 +1,7 @@
+#include "GameTypes.h"
+
+namespace game_main {
+
+void RegisterAllTypes() {}
+
+}  // namespace game_main
