@@ -1,0 +1,114 @@
+// Clips load by resource path from .ogg or .wav files, decode once, and
+// report their length and name; bad files give a log line and no clip.
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/AppPaths.h"
+#include "support/EngineHarness.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AudioClipTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root = fs::temp_directory_path() / ("qr-audio-clip-" + std::to_string(getpid()));
+        fs::create_directories(root / "Resources/Audio/effect");
+        fs::create_directories(root / "Resources/Audio/music");
+        Write("Audio/effect/beep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.5);
+        Write("Audio/music/Duvivo Zavuzoze Dazeda.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 22050, 16.25);
+        Write("Audio/effect/both.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050, 0.25);
+        Write("Audio/effect/both.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 2.0);
+        std::ofstream(root / "Resources/Audio/effect/broken.ogg") << "OggS this is not a sound";
+        AppPaths::Configure(root.string());
+    }
+    static void TearDownTestSuite() { fs::remove_all(root); }
+    void SetUp() override { AudioClip::ClearCache(); }
+
+    static void Write(const std::string& rel, int format, int channels, int rate, double seconds) {
+        SF_INFO info{};
+        info.channels = channels;
+        info.samplerate = rate;
+        info.format = format;
+        std::string path = (root / "Resources" / rel).string();
+        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+        auto frames = static_cast<sf_count_t>(seconds * rate);
+        std::vector<short> data(static_cast<size_t>(frames) * channels);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<short>(8000 * std::sin(static_cast<double>(i / channels) * 0.05));
+        sf_writef_short(f, data.data(), frames);
+        sf_close(f);
+    }
+
+    static inline fs::path root;
+    testing_support::EngineHarness h;
+};
+
+TEST_F(AudioClipTest, LoadsByResourcePathWithLengthAndName) {
+    struct Case {
+        const char* path;
+        const char* name;
+        float length;
+        int channels;
+    };
+    const Case cases[] = {
+        {"Audio/effect/beep", "beep", 0.5f, 1},
+        {"Audio/music/Duvivo Zavuzoze Dazeda", "Duvivo Zavuzoze Dazeda", 16.25f, 2},
+        {"Audio/effect/both", "both", 0.25f, 1},  // .ogg is preferred over .wav
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto clip = AudioClip::Load(c.path);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name, c.name);
+        EXPECT_EQ(clip->ResourcePath(), c.path);
+        EXPECT_NEAR(clip->Length(), c.length, 0.01f);
+        EXPECT_EQ(clip->Channels(), c.channels);
+        EXPECT_EQ(clip->Frequency(), 22050);
+        EXPECT_EQ(AudioClip::Load(c.path), clip) << "decoded once, then shared";
+    }
+}
+
+TEST_F(AudioClipTest, MissingAndDamagedFilesGiveNoClip) {
+    EXPECT_EQ(AudioClip::Load("Audio/effect/nothing"), nullptr);
+    EXPECT_TRUE(h.log.Lines().empty()) << "a missing clip is the caller's to report";
+    EXPECT_EQ(AudioClip::Load("Audio/effect/broken"), nullptr);
+    EXPECT_TRUE(h.log.Contains("error: audio: cannot decode"));
+    EXPECT_EQ(AudioClip::Load("../outside"), nullptr);
+    EXPECT_TRUE(h.log.Contains("error: Refused resource path"));
+}
+
+TEST_F(AudioClipTest, TemplatesNameTheClipByPathAndCopiesShareIt) {
+    RegisterAudioTypes();
+    h.AddTemplate("Speaker", R"({"name":"Speaker","components":[
+        {"type":"engine.AudioSource","clip":"Audio/effect/beep","loop":true,"volume":0.5,"pitch":0,"mute":true},
+        {"type":"engine.AudioSource","clip":"Audio/effect/gone"}]})");
+    SceneObject* copy = SceneObject::Instantiate(h.engine.LoadTemplate("Speaker"));
+    std::vector<AudioSource*> sources;
+    copy->GetComponents(sources);
+    ASSERT_EQ(sources.size(), 2u);
+    AudioSource* s = sources[0];
+    ASSERT_NE(s->clip, nullptr);
+    EXPECT_EQ(s->clip, AudioClip::Load("Audio/effect/beep"));
+    EXPECT_TRUE(s->loop);
+    EXPECT_EQ(s->volume, 0.5f);
+    EXPECT_EQ(s->pitch, 0.f);
+    EXPECT_TRUE(s->mute);
+    EXPECT_FALSE(s->playOnAwake);
+    EXPECT_EQ(ToJson(*s)["clip"].AsString(), "Audio/effect/beep");
+    EXPECT_EQ(sources[1]->clip, nullptr);
+    EXPECT_TRUE(h.log.Contains("warning: audio: no sound clip \"Audio/effect/gone\""));
+}
+
+}  // namespace
