@@ -1,0 +1,201 @@
+// Mesh file readers (.obj and the JSON .mesh form); see Mesh.h.
+#include "engine/render/Mesh.h"
+
+#include "engine/codec/Json.h"
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace engine {
+
+namespace {
+constexpr size_t kMaxVertices = 1u << 22;
+
+// "i", "i/t", "i//n", "i/t/n"; 1-based, negative counts from the end.
+bool ParseFaceRef(const std::string& tok, int nv, int nt, int nn, int& v, int& t, int& n) {
+    int parts[3] = {0, 0, 0};
+    int which = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= tok.size(); ++i) {
+        if (i == tok.size() || tok[i] == '/') {
+            if (which > 2) return false;
+            std::string s = tok.substr(start, i - start);
+            if (!s.empty()) {
+                char* end = nullptr;
+                long x = std::strtol(s.c_str(), &end, 10);
+                if (*end != '\0' || x == 0) return false;
+                parts[which] = static_cast<int>(x);
+            }
+            ++which;
+            start = i + 1;
+        }
+    }
+    auto fix = [](int x, int count) { return x < 0 ? count + x : x - 1; };
+    v = fix(parts[0], nv);
+    t = parts[1] ? fix(parts[1], nt) : -1;
+    n = parts[2] ? fix(parts[2], nn) : -1;
+    return v >= 0 && v < nv && t < nt && n < nn && parts[0] != 0;
+}
+}  // namespace
+
+bool Mesh::ParseObj(const std::string& text, Mesh& out, std::string& error) {
+    std::vector<Vector3> pos, nrm;
+    std::vector<Vector2> tex;
+    std::map<std::tuple<int, int, int>, uint32_t> seen;
+    bool anyNormals = false;
+    out.submeshes.assign(1, {});
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream ls(line);
+        std::string kind;
+        if (!(ls >> kind) || kind[0] == '#') continue;
+        if (kind == "v" || kind == "vn") {
+            Vector3 p;
+            if (!(ls >> p.x >> p.y >> p.z)) { error = "bad vertex on line " + std::to_string(lineNo); return false; }
+            (kind == "v" ? pos : nrm).push_back(p);
+        } else if (kind == "vt") {
+            Vector2 t;
+            if (!(ls >> t.x >> t.y)) { error = "bad texture coordinate on line " + std::to_string(lineNo); return false; }
+            tex.push_back(t);
+        } else if (kind == "usemtl" || kind == "g" || kind == "o") {
+            if (kind == "usemtl" && !out.submeshes.back().empty()) out.submeshes.emplace_back();
+        } else if (kind == "f") {
+            std::vector<uint32_t> poly;
+            std::string tok;
+            while (ls >> tok) {
+                int v, t, n;
+                if (!ParseFaceRef(tok, static_cast<int>(pos.size()), static_cast<int>(tex.size()),
+                                  static_cast<int>(nrm.size()), v, t, n)) {
+                    error = "bad face on line " + std::to_string(lineNo);
+                    return false;
+                }
+                auto key = std::make_tuple(v, t, n);
+                auto it = seen.find(key);
+                if (it == seen.end()) {
+                    if (out.vertices.size() >= kMaxVertices) { error = "too many vertices"; return false; }
+                    out.vertices.push_back(pos[v]);
+                    out.uv.push_back(t >= 0 ? tex[t] : Vector2{});
+                    out.normals.push_back(n >= 0 ? nrm[n] : Vector3{});
+                    anyNormals |= n >= 0;
+                    it = seen.emplace(key, static_cast<uint32_t>(out.vertices.size() - 1)).first;
+                }
+                poly.push_back(it->second);
+            }
+            if (poly.size() < 3) { error = "face with fewer than 3 corners on line " + std::to_string(lineNo); return false; }
+            for (size_t i = 1; i + 1 < poly.size(); ++i)
+                out.submeshes.back().insert(out.submeshes.back().end(), {poly[0], poly[i], poly[i + 1]});
+        }
+    }
+    if (out.submeshes.size() > 1 && out.submeshes.back().empty()) out.submeshes.pop_back();
+    if (out.vertices.empty()) { error = "no faces"; return false; }
+    if (!anyNormals) out.normals.clear();
+    out.Validate();
+    return true;
+}
+
+namespace {
+bool Floats(const JsonValue& v, std::vector<float>& out) {
+    if (v.IsNull()) return true;
+    if (!v.IsArray()) return false;
+    for (const JsonValue& e : v.AsArray()) {
+        if (!e.IsNumber()) return false;
+        out.push_back(e.AsFloat());
+    }
+    return true;
+}
+bool Indices(const JsonValue& v, std::vector<uint32_t>& out) {
+    if (!v.IsArray()) return false;
+    for (const JsonValue& e : v.AsArray()) {
+        if (!e.IsNumber() || e.AsNumber() < 0) return false;
+        out.push_back(static_cast<uint32_t>(e.AsNumber()));
+    }
+    return true;
+}
+std::vector<Vector3> Vec3s(const std::vector<float>& f) {
+    std::vector<Vector3> v;
+    for (size_t i = 0; i + 2 < f.size(); i += 3) v.push_back({f[i], f[i + 1], f[i + 2]});
+    return v;
+}
+}  // namespace
+
+bool Mesh::ParseMeshJson(const std::string& text, Mesh& out, std::string& error) {
+    auto parsed = ParseJson(text);
+    if (!parsed) { error = "damaged JSON: " + parsed.error; return false; }
+    const JsonValue& j = *parsed.value;
+    if (!j.IsObject()) { error = "not a JSON object"; return false; }
+    std::vector<float> v, n, t, c;
+    if (!Floats(j["vertices"], v) || !Floats(j["normals"], n) || !Floats(j["uv"], t) || !Floats(j["colors"], c)) {
+        error = "vertex arrays must hold numbers";
+        return false;
+    }
+    if (v.size() % 3 || v.empty() || v.size() / 3 > kMaxVertices) { error = "vertices must be x, y, z triples"; return false; }
+    out.vertices = Vec3s(v);
+    const size_t count = out.vertices.size();
+    if (n.size() == count * 3) out.normals = Vec3s(n);
+    if (t.size() == count * 2)
+        for (size_t i = 0; i < count; ++i) out.uv.push_back({t[2 * i], t[2 * i + 1]});
+    if (c.size() == count * 4)
+        for (size_t i = 0; i < count; ++i)
+            out.colors.push_back(Color32::FromColor({c[4 * i], c[4 * i + 1], c[4 * i + 2], c[4 * i + 3]}));
+    out.submeshes.clear();
+    if (const JsonValue* subs = j.Find("submeshes"); subs && subs->IsArray()) {
+        for (const JsonValue& s : subs->AsArray()) {
+            out.submeshes.emplace_back();
+            if (!Indices(s, out.submeshes.back())) { error = "sub-mesh indices must be numbers"; return false; }
+        }
+    } else {
+        out.submeshes.emplace_back();
+        if (!Indices(j["triangles"], out.submeshes.back())) { error = "no \"triangles\" or \"submeshes\""; return false; }
+    }
+    if (const JsonValue* bw = j.Find("boneWeights"); bw && bw->IsArray()) {
+        for (const JsonValue& e : bw->AsArray()) {
+            std::vector<float> f;
+            if (!Floats(e, f) || f.size() % 2) { error = "bone weights are [bone, weight, ...] per vertex"; return false; }
+            BoneWeight w;
+            for (size_t k = 0; k < 4 && 2 * k + 1 < f.size(); ++k) {
+                w.boneIndex[k] = static_cast<int>(f[2 * k]);
+                w.weight[k] = f[2 * k + 1];
+            }
+            out.boneWeights.push_back(w);
+        }
+    }
+    if (const JsonValue* bp = j.Find("bindposes"); bp && bp->IsArray()) {
+        for (const JsonValue& e : bp->AsArray()) {
+            std::vector<float> f;
+            if (!Floats(e, f) || f.size() != 16) { error = "a bind pose is 16 numbers"; return false; }
+            Matrix4x4 m;
+            for (int i = 0; i < 16; ++i) m.m[i / 4][i % 4] = f[i];
+            out.bindposes.push_back(m);
+        }
+    }
+    if (const JsonValue* shapes = j.Find("blendShapes"); shapes && shapes->IsArray()) {
+        for (const JsonValue& e : shapes->AsArray()) {
+            BlendShape bs;
+            bs.name = e["name"].AsString();
+            std::vector<float> dv, dn;
+            if (!Floats(e["vertices"], dv) || !Floats(e["normals"], dn) || dv.size() != count * 3) {
+                error = "blend shape \"" + bs.name + "\" needs one delta per vertex";
+                return false;
+            }
+            bs.deltaVertices = Vec3s(dv);
+            if (dn.size() == count * 3) bs.deltaNormals = Vec3s(dn);
+            out.blendShapes.push_back(std::move(bs));
+        }
+    }
+    for (const BoneWeight& w : out.boneWeights)
+        for (int k = 0; k < 4; ++k)
+            if (w.weight[k] > 0 && (w.boneIndex[k] < 0 || w.boneIndex[k] >= static_cast<int>(out.bindposes.size()))) {
+                error = "a bone weight names a bone without a bind pose";
+                return false;
+            }
+    out.Validate();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// Renderers draw meshes with materials. A renderer draws while it is
+// enabled and its object is active in the hierarchy.
+//
+// Template forms (component "type" names and fields):
+//   {"type": "engine.MeshFilter", "mesh": "Cube"}            a primitive or a mesh file (Mesh.h)
+//   {"type": "engine.MeshRenderer",
+//    "materials": [ {"shader": "Diffuse", "_Color": [0.8, 0.3, 0.3]}, "Materials/Wall" ],
+//    "castShadows": true, "receiveShadows": true}
+//   {"type": "engine.SkinnedMeshRenderer", "mesh": "Models/Wall", "materials": [...],
+//    "bones": [{"ref": "Root/Bone1"}, ...], "rootBone": {"ref": "Root"},
+//    "blendShapeWeights": [0, ...]}
+// "materials" takes one description or a list, one per sub-mesh (the last
+// material also draws any further sub-meshes); see Material.h for the
+// description form. Copies of a template share its materials.
+#include "engine/core/Component.h"
+#include "engine/math/Geometry.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Transform;
+
+class Renderer : public Component {
+public:
+    ~Renderer() override;
+
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // The first shared material (nullptr when there is none).
+    std::shared_ptr<Material> SharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+    // This renderer's own copy of the first material, made on first use
+    // (later calls return the same copy). Changing it affects only this
+    // renderer.
+    std::shared_ptr<Material> GetMaterial();
+    // Own copies of every material.
+    std::vector<std::shared_ptr<Material>> GetMaterials();
+    // Assigns a material as this renderer's own.
+    void SetMaterial(std::shared_ptr<Material> m);
+
+    // The mesh as drawn this frame, in the space given by RenderMatrix().
+    virtual std::shared_ptr<Mesh> DrawMesh() = 0;
+    virtual Matrix4x4 RenderMatrix() const;
+    // World-space box around the drawn mesh; all zero without a mesh.
+    virtual Bounds GetBounds();
+    // Whether the renderer takes part in drawing now.
+    bool ShouldDraw() const;
+
+    // Every live renderer, for the render backends (unordered).
+    static const std::vector<Renderer*>& All();
+
+protected:
+    Renderer();
+
+private:
+    size_t registryIndex_;
+    std::vector<bool> ownCopy_;
+};
+
+class MeshFilter : public Component {
+public:
+    std::shared_ptr<Mesh> mesh;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    std::shared_ptr<Mesh> DrawMesh() override;
+
+private:
+    Ref<MeshFilter> filter_;
+};
+
+// A mesh deformed by bones (transforms) and blend shapes, on the CPU. With
+// no bones the mesh follows this object's transform. Blend-shape weights
+// run 0..100. Bones beyond QualitySettings::BlendWeights per vertex are
+// dropped, the kept weights renormalised.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+    std::vector<Ref<Transform>> bones;
+    Ref<Transform> rootBone;
+    std::vector<float> blendShapeWeights;
+
+    float GetBlendShapeWeight(int index) const;
+    void SetBlendShapeWeight(int index, float weight);
+    std::shared_ptr<Mesh> DrawMesh() override;
+    Matrix4x4 RenderMatrix() const override;
+
+private:
+    bool Skinned() const;
+    std::shared_ptr<Mesh> deformed_;
+    uint64_t deformedFrame_ = ~0ull;
+    std::vector<float> deformedWeights_;
+};
+
+}  // namespace engine
