@@ -1,0 +1,8 @@
+#include "framework/MessageType.h"
+
+namespace pellum::common {
+
+MessageType::MessageType(const std::string& text, engine::Transform* target)
+    : Text(LocalTextLookup ? LocalTextLookup(text) : text), Target(target) {}
+
+}  // namespace pellum::common
