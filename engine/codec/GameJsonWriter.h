@@ -26,6 +26,9 @@ std::string WriteGameJson(const JsonValue& value);
 // written as mantissa and exponent, "1.234568E+07" (at least two exponent
 // digits). A magnitude below 10^-5 would be written the same way
 // ("1E-06"), but the 3-place rounding never leaves one.
+// Seven digits do not always identify a float of 10^7 or more: at a power
+// of ten a value may read back as the float just below ("1E+28" is then
+// written "9.999999E+27"); below 10^7 written numbers read back exactly.
 // Non-finite values (a float overflow) are written as null.
 std::string FormatGameNumber(double value);
 

@@ -29,12 +29,13 @@ public:
     JsonValue& Set(std::string key, JsonValue v);
     JsonValue& operator[](const std::string& key);
     bool Erase(std::string_view key);
-    size_t Size() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    auto begin() { return entries_.begin(); }
-    auto end() { return entries_.end(); }
+    // Defined after JsonValue: the entry type needs it complete.
+    size_t Size() const;
+    bool Empty() const;
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
+    std::vector<Entry>::iterator begin();
+    std::vector<Entry>::iterator end();
 
 private:
     std::vector<Entry> entries_;
@@ -90,6 +91,13 @@ public:
 private:
     std::variant<std::monostate, bool, double, std::string, std::shared_ptr<JsonArray>, std::shared_ptr<JsonObject>> v_;
 };
+
+inline size_t JsonObject::Size() const { return entries_.size(); }
+inline bool JsonObject::Empty() const { return entries_.empty(); }
+inline std::vector<JsonObject::Entry>::const_iterator JsonObject::begin() const { return entries_.begin(); }
+inline std::vector<JsonObject::Entry>::const_iterator JsonObject::end() const { return entries_.end(); }
+inline std::vector<JsonObject::Entry>::iterator JsonObject::begin() { return entries_.begin(); }
+inline std::vector<JsonObject::Entry>::iterator JsonObject::end() { return entries_.end(); }
 
 struct JsonParseOptions {
     bool numbersAsFloat = false;  // round every number to single precision

@@ -39,6 +39,8 @@ TEST(GameJsonWriterTest, NumbersFollowTheWriterRules) {
         {16777217, "1.677722E+07", "integer above 2^24 loses precision as a float"},
         {-123456789, "-1.234568E+08", "negative large value"},
         {3.4e38, "3.4E+38", "near the largest float"},
+        {1e28, "9.999999E+27", "seven digits do not pin the float just below a power of ten"},
+        {1.00000006e28, "1E+28", "the float just above it"},
         {1e39, "null", "overflow to infinity"},
         {std::numeric_limits<double>::quiet_NaN(), "null", "not a number"},
     };
