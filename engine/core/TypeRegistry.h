@@ -68,8 +68,9 @@ template <class T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
-    template <class V>
-    TypeBuilder& Field(std::string name, V T::*member);
+    // `member` may belong to a base class of T.
+    template <class V, class B>
+    TypeBuilder& Field(std::string name, V B::*member);
     TypeInfo& Info() { return info_; }
 
 private:
@@ -118,8 +119,9 @@ JsonValue ToJson(const T& obj) {
 // ---- templates ----
 
 template <class T>
-template <class V>
-TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, V T::*member) {
+template <class V, class B>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, V B::*member) {
+    static_assert(std::is_base_of_v<B, T>, "Field: the member must belong to the class or one of its bases");
     FieldInfo f;
     f.name = name;
     f.read = [member](void* obj, const JsonValue& v, const FieldReadContext& ctx) {

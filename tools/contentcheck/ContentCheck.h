@@ -1,0 +1,21 @@
+#pragma once
+// Walks the content and lists every name the code asks for that the
+// content lacks, and every dangling reference inside the content:
+//  - each scene and template parses, names registered component types and
+//    declared fields, and its {"template"} and {"ref"} targets exist;
+//  - each name in required-names.json (the names the game's code loads:
+//    screens, templates, clips, scenes, package files, localisation keys)
+//    exists in the content.
+#include <string>
+#include <vector>
+
+namespace contentcheck {
+
+struct Problem {
+    std::string file;
+    std::string what;
+};
+
+std::vector<Problem> CheckContent(const std::string& contentRoot);
+
+}  // namespace contentcheck
