@@ -1,5 +1,6 @@
 #include "levelmaker/InteractItemParam.h"
 
+#include "engine/codec/GameJsonWriter.h"
 #include "engine/core/Log.h"
 #include "levelmaker/Utility.h"
 #include "levelmaker/detail/FieldReader.h"
@@ -21,7 +22,7 @@ bool InteractItemParam::DeserializeValue(const engine::JsonValue& value, std::st
 }
 
 bool InteractItemParam::DeserializeTable(const engine::JsonObject& table, std::string* error) {
-    innerJson = WriteText(engine::JsonValue(table));
+    innerJson = engine::WriteGameJson(table);
     try {
         std::string type;
         detail::ReadString(table, "paramType", type);

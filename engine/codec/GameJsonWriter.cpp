@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <charconv>
 #include <cstdio>
 
 namespace engine {
@@ -88,6 +89,21 @@ bool RoundDigits(std::string& digits, size_t n) {
     return true;
 }
 
+void Write(std::string& out, const JsonValue& v);
+
+void WriteObject(std::string& out, const JsonObject& o) {
+    out += '{';
+    bool first = true;
+    for (const auto& [k, e] : o) {
+        if (!first) out += ", ";
+        first = false;
+        AppendString(out, k);
+        out += ':';
+        Write(out, e);
+    }
+    out += '}';
+}
+
 void Write(std::string& out, const JsonValue& v) {
     switch (v.GetKind()) {
         case JsonValue::Kind::Null: out += "null"; break;
@@ -105,19 +121,7 @@ void Write(std::string& out, const JsonValue& v) {
             out += ']';
             break;
         }
-        case JsonValue::Kind::Object: {
-            out += '{';
-            bool first = true;
-            for (const auto& [k, e] : v.AsObject()) {
-                if (!first) out += ", ";
-                first = false;
-                AppendString(out, k);
-                out += ':';
-                Write(out, e);
-            }
-            out += '}';
-            break;
-        }
+        case JsonValue::Kind::Object: WriteObject(out, v.AsObject()); break;
     }
 }
 
@@ -126,6 +130,13 @@ void Write(std::string& out, const JsonValue& v) {
 std::string FormatGameNumber(double value) {
     float f = static_cast<float>(value);
     if (!std::isfinite(f)) return "null";
+    // Whole values below 10^7 are most of the level data; they print as
+    // their digits without any rounding.
+    if (std::fabs(f) < 1e7f && f == std::trunc(f)) {
+        char buf[16];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<int32_t>(f));
+        return std::string(buf, end);
+    }
     // glibc prints the exact binary value rounded to nearest, exact ties to
     // even, which is the 3-place rounding we want.
     char buf[64];
@@ -170,6 +181,12 @@ std::string FormatGameNumber(double value) {
 std::string QuoteGameString(std::string_view utf8) {
     std::string out;
     AppendString(out, utf8);
+    return out;
+}
+
+std::string WriteGameJson(const JsonObject& object) {
+    std::string out;
+    WriteObject(out, object);
     return out;
 }
 

@@ -17,6 +17,7 @@
 namespace engine {
 
 std::string WriteGameJson(const JsonValue& value);
+std::string WriteGameJson(const JsonObject& object);
 
 // A number as the writer emits it: converted to single precision, rounded to
 // 3 decimal places (exact ties to even), then to at most 7 significant digits
