@@ -1,0 +1,5 @@
+#pragma once
+namespace orvane::indiegame {
+// Registers the story classes with the type registry.
+void RegisterStoryTypes();
+}
