@@ -11,7 +11,14 @@
 #include <typeinfo>
 
 #include "engine/core/Log.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Matrix4x4.h"
 #include "levelmaker/EnumNames.h"
+
+namespace engine {
+class Mesh;
+class SceneObject;
+}  // namespace engine
 
 namespace pellum::levelmaker {
 
@@ -51,6 +58,16 @@ public:
     // A new record of the class "pellum.levelmaker." + className; logs an
     // error and answers nothing when there is no such parameter class.
     static std::shared_ptr<InteractItemParam> CreateInteractItemParam(std::string_view className);
+
+    // One new mesh of the shared meshes of every mesh filter of `go` and
+    // its descendants (inactive ones too), each placed by toLocal times the
+    // filter's local-to-world matrix; nothing for no object or no meshes.
+    static std::shared_ptr<engine::Mesh> CombineMeshes(engine::SceneObject* go, const engine::Matrix4x4& toLocal);
+    // A box from a zero-size one at go's position grown around the world
+    // bounds of every renderer of go and its active descendants (all-zero
+    // bounds skipped); its centre is then moved into go's local space, its
+    // size stays in world units. Zero for no object.
+    static engine::Bounds GetBounds(engine::SceneObject* go);
 
     // The text a number is read through when a text field holds a number:
     // integral values as plain digits, others as the shortest text that
