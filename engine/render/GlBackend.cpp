@@ -1,4 +1,1085 @@
+// The OpenGL 3.3 core backend. Engine space is left-handed with clockwise
+// front faces; clip space keeps x right, y up and z into the screen, so the
+// only conversion at this edge is glFrontFace(GL_CW). Draws are sorted by
+// queue, program, material and mesh, and runs of the same material and
+// mesh go out as one instanced draw.
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlPrograms.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/render/SystemInfo.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <unordered_map>
+
 namespace engine {
-std::unique_ptr<RenderBackend> CreateGlBackend(const WindowOptions&) { return nullptr; }
+
+namespace {
+
+using gl::ProgramKey;
+
+struct GpuVertex {
+    float pos[3];
+    float nrm[3];
+    float uv[2];
+    uint8_t col[4];
+};
+static_assert(sizeof(GpuVertex) == 36);
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> source;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t vboBytes = 0, iboBytes = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> subs;  // first index, count
+    uint32_t id = 0;
+};
+
+struct GpuTexture {
+    std::weak_ptr<Texture2D> source;
+    uint32_t version = 0;
+    int limit = -1;
+    GLuint id = 0;
+};
+
+struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int w = 0, h = 0;
+};
+
+struct Program {
+    GLuint id = 0;
+    uint64_t frameStamp = 0;
+    GLint uView, uProj, uViewPos, uLightDir, uLightColor, uAmbient, uPointPos, uPointColor, uPointCount, uPixelLights,
+        uFogMode, uFogColor, uFogParams, uShadowMap, uShadowMatrix, uShadowStrength, uShadowBias, uShadowSoft, uColor,
+        uColor2, uST[4], uTex[4], uHasTex, uP0, uP1, uTime;
+};
+
+struct DrawItem {
+    int queue;
+    uint32_t programHash;
+    ProgramKey key;
+    const Material* material;
+    GpuMesh* mesh;
+    uint32_t sub;
+    bool mirrored;
+    float distance;
+    Matrix4x4 model;
+};
+
+struct Plane {
+    Vector3 n;
+    float d;
+};
+
+Bounds TransformBounds(const Bounds& b, const Matrix4x4& w) {
+    Vector3 e = b.extents;
+    Vector3 ax = w.MultiplyVector({e.x, 0, 0}), ay = w.MultiplyVector({0, e.y, 0}), az = w.MultiplyVector({0, 0, e.z});
+    Bounds out;
+    out.center = w.MultiplyPoint3x4(b.center);
+    out.extents = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+                   std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    return out;
 }
+
+void FrustumPlanes(const Matrix4x4& vp, Plane out[6]) {
+    auto row = [&](int r) { return Vector4(vp.m[0][r], vp.m[1][r], vp.m[2][r], vp.m[3][r]); };
+    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    Vector4 p[6] = {{r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
+                    {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
+                    {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w}};
+    for (int i = 0; i < 6; ++i) out[i] = {{p[i].x, p[i].y, p[i].z}, p[i].w};
+}
+
+bool Visible(const Plane planes[6], const Bounds& b) {
+    for (int i = 0; i < 6; ++i) {
+        const Plane& p = planes[i];
+        float r = b.extents.x * std::fabs(p.n.x) + b.extents.y * std::fabs(p.n.y) + b.extents.z * std::fabs(p.n.z);
+        if (Vector3::Dot(p.n, b.center) + p.d + r < 0) return false;
+    }
+    return true;
+}
+
+bool Mirrored(const Matrix4x4& m) {
+    Vector3 x{m.m[0][0], m.m[0][1], m.m[0][2]}, y{m.m[1][0], m.m[1][1], m.m[1][2]}, z{m.m[2][0], m.m[2][1], m.m[2][2]};
+    return Vector3::Dot(Vector3::Cross(x, y), z) < 0;
+}
+
+GLuint Compile(GLenum type, const std::string& src, std::string& log) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log = buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const std::string& vs, const std::string& fs, const std::string& what) {
+    std::string log;
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
+    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, log) : 0;
+    if (!v || !f) {
+        Log::Error("GL program " + what + " does not compile: " + log);
+        if (v) glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+        Log::Error("GL program " + what + " does not link: " + buf);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void SetInstanceAttribs(GLuint instanceVbo, size_t byteOffset) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (int i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(4 + i);
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                              reinterpret_cast<const void*>(byteOffset + sizeof(float) * 4 * i));
+        glVertexAttribDivisor(4 + i, 1);
+    }
+}
+
+void SetVertexAttribs() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<const void*>(offsetof(GpuVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<const void*>(offsetof(GpuVertex, nrm)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<const void*>(offsetof(GpuVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<const void*>(offsetof(GpuVertex, col)));
+}
+
+class GlBackend final : public RenderBackend {
+public:
+    bool Init(const WindowOptions& options, std::string& error);
+    ~GlBackend() override;
+
+    bool IsNull() const override { return false; }
+    void PumpEvents() override { window_->PumpEvents(); }
+    void Present() override;
+    bool IsFullScreen() const override { return window_->IsFullScreen(); }
+    void SetFullScreen(bool f) override { window_->SetFullScreen(f); }
+    void BeginFrame() override;
+    void DrawCamera(Camera& cam, RenderTexture* target, bool wholeTarget, RenderStats& stats) override;
+    void DrawLines(Camera& cam, RenderTexture* target, bool wholeTarget, const std::vector<Vector3>& pairs,
+                   const Material& mat, Color color) override;
+    void Blit(RenderTexture* source, RenderTexture* dest, const Rect& destRect, Material* mat) override;
+    void DrawOverlay(const DrawList2D& list) override;
+    std::vector<uint8_t> ReadPixels(RenderTexture* target, int& width, int& height) override;
+    void ReleaseRenderTexture(RenderTexture& rt) override;
+
+private:
+    Program* GetProgram(const ProgramKey& key);
+    GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    GLuint TextureFor(const Texture2D* tex);
+    GpuTarget* TargetFor(RenderTexture* rt);
+    // Binds the target and returns its size.
+    void BindTarget(RenderTexture* rt, int& w, int& h);
+    void SetViewport(RenderTexture* rt, const Rect& fraction, bool whole);
+    void UploadInstances(const std::vector<Matrix4x4>& matrices);
+    void SetFrameUniforms(Program& p);
+    void SetMaterialUniforms(Program& p, const Material& m, GLuint overrideTex0);
+    void ApplyState(const Shader& s, bool mirrored);
+    bool RenderShadowMap(Camera& cam, const Light& light, int mask);
+    void CollectLights(Camera& cam);
+    void CollectGarbage();
+
+    std::unique_ptr<SdlWindow> window_;
+    std::unordered_map<uint32_t, std::unique_ptr<Program>> programs_;
+    std::unordered_map<uint32_t, GpuMesh> meshes_;
+    std::unordered_map<uint32_t, GpuTexture> textures_;
+    std::unordered_map<uint32_t, GpuTarget> targets_;
+    uint32_t nextTarget_ = 1;
+    GLuint white_ = 0;
+    GLuint samplerRepeat_ = 0, samplerClamp_ = 0, samplerNearest_ = 0;
+    GLuint instanceVbo_ = 0;
+    size_t instanceBytes_ = 0;
+    GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint lineVao_ = 0, lineVbo_ = 0;
+    GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0, overlayProgram_ = 0;
+    GLint overlayScreen_ = -1, overlayTex_ = -1;
+    GLuint depthProgram_ = 0;
+    GLint depthViewProj_ = -1;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 2048;
+    uint64_t frameStamp_ = 1;
+    uint64_t frames_ = 0;
+    std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
+
+    // Per-camera frame state.
+    Matrix4x4 view_, proj_;
+    Vector3 viewPos_;
+    Vector3 lightDir_{0, 1, 0};
+    Vector3 lightColor_{0, 0, 0};
+    Vector4 pointPos_[gl::kMaxPointLights];
+    Vector3 pointColor_[gl::kMaxPointLights];
+    int pointCount_ = 0;
+    bool shadowsOn_ = false;
+    Matrix4x4 shadowMatrix_;
+    float shadowStrength_ = 0, shadowBias_ = 0.05f;
+    bool shadowSoft_ = false;
+    std::shared_ptr<Material> fallback_;
+    std::vector<DrawItem> items_;
+    std::vector<Matrix4x4> instanceData_;
+};
+
+bool GlBackend::Init(const WindowOptions& options, std::string& error) {
+    window_ = SdlWindow::Create(options, error);
+    if (!window_) return false;
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")";
+        return false;
+    }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    SystemInfo::SetGraphics(renderer ? renderer : "OpenGL", 40, 0);
+
+    const uint8_t whitePx[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePx);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+
+    glGenSamplers(1, &samplerRepeat_);
+    glSamplerParameteri(samplerRepeat_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(samplerRepeat_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(samplerRepeat_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(samplerRepeat_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenSamplers(1, &samplerClamp_);
+    glSamplerParameteri(samplerClamp_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(samplerClamp_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(samplerClamp_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplerClamp_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenSamplers(1, &samplerNearest_);
+    glSamplerParameteri(samplerNearest_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(samplerNearest_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(samplerNearest_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplerNearest_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenBuffers(1, &instanceVbo_);
+
+    // Full-target quad for blits: clip-space corners with their UVs.
+    const GpuVertex quad[4] = {{{-1, -1, 0}, {0, 0, -1}, {0, 0}, {255, 255, 255, 255}},
+                               {{1, -1, 0}, {0, 0, -1}, {1, 0}, {255, 255, 255, 255}},
+                               {{-1, 1, 0}, {0, 0, -1}, {0, 1}, {255, 255, 255, 255}},
+                               {{1, 1, 0}, {0, 0, -1}, {1, 1}, {255, 255, 255, 255}}};
+    glGenVertexArrays(1, &quadVao_);
+    glBindVertexArray(quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    SetVertexAttribs();
+    for (int i = 0; i < 4; ++i) glVertexAttrib4f(4 + i, i == 0, i == 1, i == 2, i == 3);
+
+    glGenVertexArrays(1, &lineVao_);
+    glBindVertexArray(lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    SetVertexAttribs();
+
+    glGenVertexArrays(1, &overlayVao_);
+    glBindVertexArray(overlayVao_);
+    glGenBuffers(1, &overlayVbo_);
+    glGenBuffers(1, &overlayIbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<const void*>(offsetof(Vertex2D, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<const void*>(offsetof(Vertex2D, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<const void*>(offsetof(Vertex2D, rgba)));
+    glBindVertexArray(0);
+
+    overlayProgram_ = Link(gl::kOverlayVertexSource, gl::kOverlayFragmentSource, "overlay");
+    overlayScreen_ = glGetUniformLocation(overlayProgram_, "uScreen");
+    overlayTex_ = glGetUniformLocation(overlayProgram_, "uTex");
+    depthProgram_ = Link(gl::kDepthVertexSource, gl::kDepthFragmentSource, "shadow depth");
+    depthViewProj_ = glGetUniformLocation(depthProgram_, "uLightViewProj");
+    if (!overlayProgram_ || !depthProgram_) {
+        error = "built-in GL programs failed";
+        return false;
+    }
+
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    fallback_ = Material::Create("Diffuse");
+    fallback_->name = "Default-Material";
+    return true;
+}
+
+GlBackend::~GlBackend() {
+    if (!window_) return;
+    for (auto& [k, p] : programs_) glDeleteProgram(p->id);
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+    for (auto& [k, t] : targets_) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    GLuint bufs[] = {instanceVbo_, quadVbo_, lineVbo_, overlayVbo_, overlayIbo_};
+    glDeleteBuffers(5, bufs);
+    GLuint vaos[] = {quadVao_, lineVao_, overlayVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint samplers[] = {samplerRepeat_, samplerClamp_, samplerNearest_};
+    glDeleteSamplers(3, samplers);
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &shadowTex_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteProgram(overlayProgram_);
+    glDeleteProgram(depthProgram_);
+    window_.reset();
+}
+
+Program* GlBackend::GetProgram(const ProgramKey& key) {
+    uint32_t h = key.Hash();
+    if (auto it = programs_.find(h); it != programs_.end()) return it->second.get();
+    auto p = std::make_unique<Program>();
+    p->id = Link(gl::SceneVertexSource(key), gl::SceneFragmentSource(key), "for effect " + std::to_string(static_cast<int>(key.effect)));
+    if (!p->id) {
+        programs_[h] = nullptr;
+        return nullptr;
+    }
+    auto loc = [&](const char* n) { return glGetUniformLocation(p->id, n); };
+    p->uView = loc("uView");
+    p->uProj = loc("uProj");
+    p->uViewPos = loc("uViewPos");
+    p->uLightDir = loc("uLightDir");
+    p->uLightColor = loc("uLightColor");
+    p->uAmbient = loc("uAmbient");
+    p->uPointPos = loc("uPointPos");
+    p->uPointColor = loc("uPointColor");
+    p->uPointCount = loc("uPointCount");
+    p->uPixelLights = loc("uPixelLights");
+    p->uFogMode = loc("uFogMode");
+    p->uFogColor = loc("uFogColor");
+    p->uFogParams = loc("uFogParams");
+    p->uShadowMap = loc("uShadowMap");
+    p->uShadowMatrix = loc("uShadowMatrix");
+    p->uShadowStrength = loc("uShadowStrength");
+    p->uShadowBias = loc("uShadowBias");
+    p->uShadowSoft = loc("uShadowSoft");
+    p->uColor = loc("uColor");
+    p->uColor2 = loc("uColor2");
+    const char* st[4] = {"uST0", "uST1", "uST2", "uST3"};
+    const char* tx[4] = {"uTex0", "uTex1", "uTex2", "uTex3"};
+    for (int i = 0; i < 4; ++i) {
+        p->uST[i] = loc(st[i]);
+        p->uTex[i] = loc(tx[i]);
+    }
+    p->uHasTex = loc("uHasTex");
+    p->uP0 = loc("uP0");
+    p->uP1 = loc("uP1");
+    p->uTime = loc("uTime");
+    glUseProgram(p->id);
+    for (int i = 0; i < 4; ++i) glUniform1i(p->uTex[i], i);
+    glUniform1i(p->uShadowMap, 4);
+    Program* raw = p.get();
+    programs_[h] = std::move(p);
+    return raw;
+}
+
+GpuMesh* GlBackend::Upload(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& g = meshes_[mesh->Id()];
+    if (g.vao && g.version == mesh->Version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        SetVertexAttribs();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBindVertexArray(0);
+    }
+    g.source = mesh;
+    g.version = mesh->Version();
+    g.id = mesh->Id();
+    const Mesh& m = *mesh;
+    const size_t n = m.vertices.size();
+    std::vector<GpuVertex> verts(n);
+    for (size_t i = 0; i < n; ++i) {
+        GpuVertex& v = verts[i];
+        v.pos[0] = m.vertices[i].x;
+        v.pos[1] = m.vertices[i].y;
+        v.pos[2] = m.vertices[i].z;
+        Vector3 nr = i < m.normals.size() ? m.normals[i] : Vector3::Up();
+        v.nrm[0] = nr.x;
+        v.nrm[1] = nr.y;
+        v.nrm[2] = nr.z;
+        Vector2 t = i < m.uv.size() ? m.uv[i] : Vector2{};
+        v.uv[0] = t.x;
+        v.uv[1] = t.y;
+        Color32 c = i < m.colors.size() ? m.colors[i] : Color32(255, 255, 255, 255);
+        v.col[0] = c.r;
+        v.col[1] = c.g;
+        v.col[2] = c.b;
+        v.col[3] = c.a;
+    }
+    std::vector<uint32_t> idx;
+    g.subs.clear();
+    for (const auto& s : m.submeshes) {
+        g.subs.emplace_back(static_cast<uint32_t>(idx.size()), static_cast<uint32_t>(s.size() / 3 * 3));
+        for (size_t i = 0; i + 2 < s.size(); i += 3)
+            if (s[i] < n && s[i + 1] < n && s[i + 2] < n) idx.insert(idx.end(), {s[i], s[i + 1], s[i + 2]});
+            else g.subs.back().second -= 3;
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    const size_t vb = verts.size() * sizeof(GpuVertex), ib = idx.size() * sizeof(uint32_t);
+    if (vb > g.vboBytes) {
+        glBufferData(GL_ARRAY_BUFFER, vb, verts.data(), GL_DYNAMIC_DRAW);
+        g.vboBytes = vb;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, vb, verts.data());
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    if (ib > g.iboBytes) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, ib, idx.data(), GL_DYNAMIC_DRAW);
+        g.iboBytes = ib;
+    } else if (ib) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ib, idx.data());
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return &g;
+}
+
+GLuint GlBackend::TextureFor(const Texture2D* tex) {
+    if (!tex || tex->Width() <= 0 || tex->Height() <= 0) return white_;
+    const int limit = QualitySettings::MasterTextureLimit();
+    GpuTexture& g = textures_[tex->Handle().id];
+    if (g.id && g.version == tex->Version() && g.limit == limit) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    g.source = Texture2D::FindByHandle(tex->Handle());
+    g.version = tex->Version();
+    g.limit = limit;
+    int w = tex->Width(), h = tex->Height();
+    std::vector<uint8_t> px = tex->Pixels();
+    // The texture limit halves the picture per step (box filter).
+    for (int step = 0; step < limit && w > 1 && h > 1; ++step) {
+        int nw = w / 2, nh = h / 2;
+        std::vector<uint8_t> half(static_cast<size_t>(nw) * nh * 4);
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int xx, int yy) { return px[(static_cast<size_t>(yy) * w + xx) * 4 + c]; };
+                    half[(static_cast<size_t>(y) * nw + x) * 4 + c] =
+                        static_cast<uint8_t>((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) / 4);
+                }
+        px.swap(half);
+        w = nw;
+        h = nh;
+    }
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return g.id;
+}
+
+GpuTarget* GlBackend::TargetFor(RenderTexture* rt) {
+    if (!rt) return nullptr;
+    if (rt->nativeId == 0) rt->nativeId = nextTarget_++;
+    GpuTarget& t = targets_[rt->nativeId];
+    if (t.fbo && t.w == rt->Width() && t.h == rt->Height()) return &t;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.w = rt->Width();
+    t.h = rt->Height();
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.w, t.h);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Render texture " + std::to_string(t.w) + "x" + std::to_string(t.h) + " is incomplete");
+    return &t;
+}
+
+void GlBackend::ReleaseRenderTexture(RenderTexture& rt) {
+    auto it = targets_.find(rt.nativeId);
+    if (it == targets_.end()) return;
+    glDeleteFramebuffers(1, &it->second.fbo);
+    glDeleteTextures(1, &it->second.color);
+    glDeleteRenderbuffers(1, &it->second.depth);
+    targets_.erase(it);
+    rt.nativeId = 0;
+}
+
+void GlBackend::BindTarget(RenderTexture* rt, int& w, int& h) {
+    if (GpuTarget* t = TargetFor(rt)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        w = t->w;
+        h = t->h;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        window_->DrawableSize(w, h);
+    }
+}
+
+void GlBackend::SetViewport(RenderTexture* rt, const Rect& r, bool whole) {
+    int w, h;
+    BindTarget(rt, w, h);
+    int x0 = 0, y0 = 0, vw = w, vh = h;
+    if (!whole) {
+        x0 = static_cast<int>(std::clamp(r.x, 0.f, 1.f) * w);
+        y0 = static_cast<int>(std::clamp(r.y, 0.f, 1.f) * h);
+        int x1 = static_cast<int>(std::clamp(r.x + r.width, 0.f, 1.f) * w);
+        int y1 = static_cast<int>(std::clamp(r.y + r.height, 0.f, 1.f) * h);
+        vw = std::max(0, x1 - x0);
+        vh = std::max(0, y1 - y0);
+    }
+    glViewport(x0, y0, vw, vh);
+    glScissor(x0, y0, vw, vh);
+}
+
+void GlBackend::BeginFrame() {
+    ++frameStamp_;
+    int w, h;
+    window_->DrawableSize(w, h);
+    if (w != Screen::Width() || h != Screen::Height()) Screen::SetSize(w, h, window_->Dpi());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GlBackend::UploadInstances(const std::vector<Matrix4x4>& m) {
+    const size_t bytes = m.size() * sizeof(Matrix4x4);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (bytes > instanceBytes_) {
+        instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, instanceBytes_, nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan last frame's data so the driver need not wait for it.
+        glBufferData(GL_ARRAY_BUFFER, instanceBytes_, nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m.data());
+}
+
+void GlBackend::CollectLights(Camera& cam) {
+    const Light* dir = nullptr;
+    std::vector<const Light*> points;
+    const uint32_t camLayerBits = static_cast<uint32_t>(cam.cullingMask);
+    for (const Light* l : Light::All()) {
+        if (!l->ShouldLight() || l->intensity <= 0) continue;
+        if ((static_cast<uint32_t>(l->cullingMask) & camLayerBits) == 0) continue;
+        if (l->lightType == LightType::Directional) {
+            if (!dir || l->GetInstanceID() < dir->GetInstanceID()) dir = l;
+        } else {
+            points.push_back(l);
+        }
+    }
+    if (dir) {
+        lightDir_ = -(dir->GetTransform()->Forward().Normalized());
+        lightColor_ = Vector3{dir->color.r, dir->color.g, dir->color.b} * dir->intensity;
+    } else {
+        lightDir_ = Vector3::Up();
+        lightColor_ = {0, 0, 0};
+    }
+    Vector3 cp = cam.GetTransform()->Position();
+    std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
+        float da = (a->GetTransform()->Position() - cp).SqrMagnitude(), db = (b->GetTransform()->Position() - cp).SqrMagnitude();
+        return da != db ? da < db : a->GetInstanceID() < b->GetInstanceID();
+    });
+    pointCount_ = std::min<int>(static_cast<int>(points.size()), gl::kMaxPointLights);
+    for (int i = 0; i < pointCount_; ++i) {
+        Vector3 p = points[i]->GetTransform()->Position();
+        pointPos_[i] = {p.x, p.y, p.z, std::max(points[i]->range, 1e-3f)};
+        pointColor_[i] = Vector3{points[i]->color.r, points[i]->color.g, points[i]->color.b} * points[i]->intensity;
+    }
+    shadowsOn_ = false;
+    if (dir && dir->shadows != LightShadows::None && dir->shadowStrength >= 0.01f && QualitySettings::ShadowDistance() > 0) {
+        shadowStrength_ = dir->shadowStrength;
+        shadowBias_ = dir->shadowBias;
+        shadowSoft_ = dir->shadows == LightShadows::Soft;
+        shadowsOn_ = RenderShadowMap(cam, *dir, cam.cullingMask);
+    }
+}
+
+bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask) {
+    Quaternion rot = Quaternion::LookRotation(light.GetTransform()->Forward());
+    Matrix4x4 lightView = Matrix4x4::TRS({}, rot, Vector3::One()).Inverse();
+    // The camera's view volume out to the shadow distance, in light space.
+    float farZ = std::min(cam.farClipPlane, cam.nearClipPlane + QualitySettings::ShadowDistance());
+    Vector3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
+    for (float z : {cam.nearClipPlane, farZ})
+        for (float x : {0.f, 1.f})
+            for (float y : {0.f, 1.f}) {
+                Vector3 p = lightView.MultiplyPoint3x4(cam.ViewportToWorldPoint({x, y, z}));
+                mn = Vector3::Min(mn, p);
+                mx = Vector3::Max(mx, p);
+            }
+    items_.clear();
+    instanceData_.clear();
+    struct Caster {
+        GpuMesh* mesh;
+        uint32_t sub;
+        Matrix4x4 model;
+    };
+    std::vector<Caster> casters;
+    float casterMinZ = mn.z;
+    for (Renderer* r : Renderer::All()) {
+        if (!r->castShadows || !r->ShouldDraw()) continue;
+        if (!((static_cast<uint32_t>(mask) >> r->Owner()->Layer()) & 1u)) continue;
+        auto mesh = r->DrawMesh();
+        if (!mesh || mesh->vertices.empty()) continue;
+        Matrix4x4 model = r->RenderMatrix();
+        Bounds lb = TransformBounds(TransformBounds(mesh->LocalBounds(), model), lightView);
+        if (lb.Max().x < mn.x || lb.Min().x > mx.x || lb.Max().y < mn.y || lb.Min().y > mx.y || lb.Min().z > mx.z) continue;
+        casterMinZ = std::min(casterMinZ, lb.Min().z);
+        GpuMesh* g = Upload(mesh);
+        for (uint32_t s = 0; s < g->subs.size(); ++s) {
+            std::shared_ptr<Material> mat = r->sharedMaterials.empty() ? nullptr : r->sharedMaterials[std::min<size_t>(s, r->sharedMaterials.size() - 1)];
+            // Blended and additive surfaces cast no shadow.
+            if (mat && mat->RenderQueue() >= kQueueFirstTransparent) continue;
+            casters.push_back({g, s, model});
+        }
+    }
+    if (casters.empty()) return false;
+    std::sort(casters.begin(), casters.end(), [](const Caster& a, const Caster& b) {
+        return a.mesh->id != b.mesh->id ? a.mesh->id < b.mesh->id : a.sub < b.sub;
+    });
+    for (const Caster& c : casters) instanceData_.push_back(c.model);
+    Matrix4x4 lightProj = Matrix4x4::Ortho(mn.x, mx.x, mn.y, mx.y, casterMinZ - 1.f, mx.z + 1.f);
+    Matrix4x4 lightVP = lightProj * lightView;
+    shadowMatrix_ = lightVP;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightVP.Data());
+    UploadInstances(instanceData_);
+    for (size_t i = 0; i < casters.size();) {
+        size_t j = i + 1;
+        while (j < casters.size() && casters[j].mesh == casters[i].mesh && casters[j].sub == casters[i].sub) ++j;
+        GpuMesh* g = casters[i].mesh;
+        glBindVertexArray(g->vao);
+        SetInstanceAttribs(instanceVbo_, i * sizeof(Matrix4x4));
+        auto [first, count] = g->subs[casters[i].sub];
+        if (count)
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(first * sizeof(uint32_t)), static_cast<GLsizei>(j - i));
+        i = j;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlBackend::SetFrameUniforms(Program& p) {
+    if (p.frameStamp == frameStamp_) return;
+    p.frameStamp = frameStamp_;
+    glUniformMatrix4fv(p.uView, 1, GL_FALSE, view_.Data());
+    glUniformMatrix4fv(p.uProj, 1, GL_FALSE, proj_.Data());
+    glUniform3f(p.uViewPos, viewPos_.x, viewPos_.y, viewPos_.z);
+    glUniform3f(p.uLightDir, lightDir_.x, lightDir_.y, lightDir_.z);
+    glUniform3f(p.uLightColor, lightColor_.x, lightColor_.y, lightColor_.z);
+    const RenderSettingsData& rs = RenderSettings::Get();
+    glUniform3f(p.uAmbient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    glUniform4fv(p.uPointPos, gl::kMaxPointLights, &pointPos_[0].x);
+    glUniform3fv(p.uPointColor, gl::kMaxPointLights, &pointColor_[0].x);
+    glUniform1i(p.uPointCount, pointCount_);
+    glUniform1i(p.uPixelLights, QualitySettings::PixelLightCount());
+    int fogMode = rs.fog ? 1 + static_cast<int>(rs.fogMode) : 0;
+    glUniform1i(p.uFogMode, fogMode);
+    glUniform3f(p.uFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform3f(p.uFogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
+    glUniformMatrix4fv(p.uShadowMatrix, 1, GL_FALSE, shadowMatrix_.Data());
+    glUniform1f(p.uShadowStrength, shadowStrength_);
+    glUniform1f(p.uShadowBias, shadowBias_);
+    glUniform1i(p.uShadowSoft, shadowSoft_ ? 1 : 0);
+    glUniform1f(p.uTime, static_cast<float>(Time::GameTime()));
+}
+
+void GlBackend::SetMaterialUniforms(Program& p, const Material& m, GLuint overrideTex0) {
+    const MaterialUniforms& u = m.Uniforms();
+    glUniform4f(p.uColor, u.color.r, u.color.g, u.color.b, u.color.a);
+    glUniform4f(p.uColor2, u.color2.r, u.color2.g, u.color2.b, u.color2.a);
+    int has[4];
+    for (int i = 0; i < 4; ++i) {
+        glUniform4f(p.uST[i], u.textureST[i].x, u.textureST[i].y, u.textureST[i].z, u.textureST[i].w);
+        glActiveTexture(GL_TEXTURE0 + i);
+        GLuint tex = (i == 0 && overrideTex0) ? overrideTex0 : TextureFor(u.textures[i]);
+        has[i] = tex != white_;
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glBindSampler(i, overrideTex0 ? samplerClamp_ : samplerRepeat_);
+    }
+    glUniform4i(p.uHasTex, has[0], has[1], has[2], has[3]);
+    glUniform4f(p.uP0, u.floats[0], u.floats[1], u.floats[2], u.floats[3]);
+    glUniform4f(p.uP1, u.floats[4], u.floats[5], u.floats[6], u.floats[7]);
+}
+
+void GlBackend::ApplyState(const Shader& s, bool mirrored) {
+    switch (s.Blend()) {
+        case BlendMode::Opaque:
+        case BlendMode::Cutout: glDisable(GL_BLEND); break;
+        case BlendMode::AlphaBlend:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+    glDepthMask(s.ZWrite() ? GL_TRUE : GL_FALSE);
+    if (s.CullBack()) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, RenderStats& stats) {
+    ++frameStamp_;  // frame uniforms are per camera
+    view_ = cam.WorldToCameraMatrix();
+    proj_ = cam.ProjectionMatrix();
+    viewPos_ = cam.GetTransform()->Position();
+    CollectLights(cam);
+
+    // Visible renderers into draw items.
+    items_.clear();
+    Plane planes[6];
+    FrustumPlanes(proj_ * view_, planes);
+    const uint32_t mask = static_cast<uint32_t>(cam.cullingMask);
+    const Vector3 camPos = viewPos_, camFwd = cam.GetTransform()->Forward();
+    for (Renderer* r : Renderer::All()) {
+        if (!r->ShouldDraw() || !((mask >> r->Owner()->Layer()) & 1u)) continue;
+        auto mesh = r->DrawMesh();
+        if (!mesh || mesh->vertices.empty()) continue;
+        Matrix4x4 model = r->RenderMatrix();
+        Bounds wb = TransformBounds(mesh->LocalBounds(), model);
+        if (!Visible(planes, wb)) continue;
+        GpuMesh* g = Upload(mesh);
+        ++stats.objects;
+        const bool mirrored = Mirrored(model);
+        const float dist = Vector3::Dot(wb.center - camPos, camFwd);
+        for (uint32_t s = 0; s < g->subs.size(); ++s) {
+            const Material* mat = nullptr;
+            if (!r->sharedMaterials.empty()) mat = r->sharedMaterials[std::min<size_t>(s, r->sharedMaterials.size() - 1)].get();
+            if (!mat) mat = fallback_.get();
+            const Shader& sh = *mat->GetShader();
+            ProgramKey key{sh.Effect(), sh.Blend(), sh.Lit(), sh.Lit() && shadowsOn_ && r->receiveShadows, false};
+            items_.push_back({mat->RenderQueue(), key.Hash(), key, mat, g, s, mirrored, dist, model});
+        }
+    }
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue >= kQueueFirstTransparent && a.distance != b.distance) return a.distance > b.distance;
+        if (a.programHash != b.programHash) return a.programHash < b.programHash;
+        if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
+        if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
+        if (a.sub != b.sub) return a.sub < b.sub;
+        return a.mirrored < b.mirrored;
+    });
+    instanceData_.clear();
+    instanceData_.reserve(items_.size());
+    for (const DrawItem& it : items_) instanceData_.push_back(it.model);
+
+    // Target, viewport and clearing.
+    SetViewport(target, cam.rect, whole);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox) {
+        Color bg = cam.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    if (items_.empty()) return;
+
+    UploadInstances(instanceData_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (shadowsOn_) {
+        glActiveTexture(GL_TEXTURE4);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glBindSampler(4, 0);
+    }
+    Program* current = nullptr;
+    uint32_t currentHash = ~0u;
+    const Material* currentMat = nullptr;
+    for (size_t i = 0; i < items_.size();) {
+        const DrawItem& a = items_[i];
+        size_t j = i + 1;
+        while (j < items_.size() && items_[j].material == a.material && items_[j].mesh == a.mesh && items_[j].sub == a.sub &&
+               items_[j].mirrored == a.mirrored && items_[j].programHash == a.programHash)
+            ++j;
+        if (a.programHash != currentHash) {
+            current = GetProgram(a.key);
+            currentHash = a.programHash;
+            currentMat = nullptr;
+            if (current) {
+                glUseProgram(current->id);
+                SetFrameUniforms(*current);
+            }
+        }
+        if (current) {
+            if (a.material != currentMat) {
+                SetMaterialUniforms(*current, *a.material, 0);
+                currentMat = a.material;
+            }
+            ApplyState(*a.material->GetShader(), a.mirrored);
+            glBindVertexArray(a.mesh->vao);
+            SetInstanceAttribs(instanceVbo_, i * sizeof(Matrix4x4));
+            auto [first, count] = a.mesh->subs[a.sub];
+            if (count) {
+                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                        reinterpret_cast<const void*>(first * sizeof(uint32_t)), static_cast<GLsizei>(j - i));
+                ++stats.drawCalls;
+                stats.triangles += static_cast<int>(count / 3 * (j - i));
+            }
+        }
+        i = j;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlBackend::DrawLines(Camera& cam, RenderTexture* target, bool whole, const std::vector<Vector3>& pairs,
+                          const Material& mat, Color color) {
+    const Shader& sh = *mat.GetShader();
+    ProgramKey key{sh.Effect(), sh.Blend(), false, false, false};
+    Program* p = GetProgram(key);
+    if (!p) return;
+    std::vector<GpuVertex> verts;
+    const uint8_t c[4] = {static_cast<uint8_t>(std::clamp(color.r, 0.f, 1.f) * 255), static_cast<uint8_t>(std::clamp(color.g, 0.f, 1.f) * 255),
+                          static_cast<uint8_t>(std::clamp(color.b, 0.f, 1.f) * 255), static_cast<uint8_t>(std::clamp(color.a, 0.f, 1.f) * 255)};
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        for (const Vector3& v : {pairs[i], pairs[i + 1]})
+            verts.push_back({{v.x, v.y, v.z}, {0, 0, -1}, {0.5f, 0.5f}, {c[0], c[1], c[2], c[3]}});
+    view_ = cam.WorldToCameraMatrix();
+    proj_ = cam.ProjectionMatrix();
+    viewPos_ = cam.GetTransform()->Position();
+    ++frameStamp_;
+    SetViewport(target, cam.rect, whole);
+    glUseProgram(p->id);
+    SetFrameUniforms(*p);
+    SetMaterialUniforms(*p, mat, 0);
+    ApplyState(sh, false);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(GpuVertex), verts.data(), GL_STREAM_DRAW);
+    for (int i = 0; i < 4; ++i) {
+        glDisableVertexAttribArray(4 + i);
+        glVertexAttrib4f(4 + i, i == 0, i == 1, i == 2, i == 3);
+    }
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(verts.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlBackend::Blit(RenderTexture* source, RenderTexture* dest, const Rect& destRect, Material* mat) {
+    GpuTarget* src = TargetFor(source);
+    if (!src) return;
+    if (source == dest) {
+        Log::Warning("Blit from a render texture onto itself is skipped");
+        return;
+    }
+    ProgramKey key{ShaderEffect::Blit, BlendMode::Opaque, false, false, true};
+    if (mat) key = {mat->GetShader()->Effect(), mat->GetShader()->Blend(), false, false, true};
+    Program* p = GetProgram(key);
+    if (!p) return;
+    SetViewport(dest, destRect, dest != nullptr && destRect.width >= 1 && destRect.height >= 1 && destRect.x == 0 && destRect.y == 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    if (mat && (mat->GetShader()->Blend() == BlendMode::AlphaBlend || mat->GetShader()->Blend() == BlendMode::Additive)) {
+        ApplyState(*mat->GetShader(), false);
+        glDisable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glUseProgram(p->id);
+    static const std::shared_ptr<Material> copy = Material::Create("Hidden/Blit");
+    SetMaterialUniforms(*p, mat ? *mat : *copy, src->color);
+    glBindSampler(0, source->bilinear ? samplerClamp_ : samplerNearest_);
+    glBindVertexArray(quadVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+}
+
+void GlBackend::DrawOverlay(const DrawList2D& list) {
+    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
+    int w, h;
+    window_->DrawableSize(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlayProgram_);
+    glUniform2f(overlayScreen_, static_cast<float>(w), static_cast<float>(h));
+    glUniform1i(overlayTex_, 0);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(Vertex2D), list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(uint32_t), list.indices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, samplerClamp_);
+    for (const DrawCmd2D& cmd : list.commands) {
+        if (cmd.indexCount == 0 || static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > list.indices.size()) continue;
+        GLuint tex = white_;
+        if (cmd.texture.id != 0) tex = TextureFor(Texture2D::FindByHandle(cmd.texture).get());
+        glBindTexture(GL_TEXTURE_2D, tex);
+        if (cmd.clip.width > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(cmd.clip.x), static_cast<GLint>(cmd.clip.y), static_cast<GLsizei>(std::max(0.f, cmd.clip.width)),
+                      static_cast<GLsizei>(std::max(0.f, cmd.clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, cmd.indexCount, GL_UNSIGNED_INT, reinterpret_cast<const void*>(cmd.firstIndex * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+std::vector<uint8_t> GlBackend::ReadPixels(RenderTexture* target, int& w, int& h) {
+    BindTarget(target, w, h);
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!target) glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return px;
+}
+
+void GlBackend::CollectGarbage() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlBackend::Present() {
+    window_->Swap();
+    if (++frames_ % 120 == 0) CollectGarbage();
+    const int cap = window_->FrameCap();
+    if (!window_->VsyncActive() && cap > 0) {
+        auto next = lastPresent_ + std::chrono::microseconds(1000000 / cap);
+        auto now = std::chrono::steady_clock::now();
+        if (next > now) std::this_thread::sleep_until(next);
+        lastPresent_ = std::max(next, now);
+    } else {
+        lastPresent_ = std::chrono::steady_clock::now();
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateGlBackend(const WindowOptions& options) {
+    auto b = std::make_unique<GlBackend>();
+    std::string error;
+    if (!b->Init(options, error)) {
+        Log::Error("Cannot open the game window: " + error);
+        return nullptr;
+    }
+    return b;
+}
+
+}  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -125,8 +126,24 @@ std::shared_ptr<Mesh> SkinnedMeshRenderer::DrawMesh() {
         shapes |= blendShapeWeights[i] != 0.f;
     const bool skinned = Skinned();
     if (!shapes && !skinned) return sharedMesh;
-    if (deformed_ && deformedFrame_ == Time::FrameCount() && deformedWeights_ == blendShapeWeights) return deformed_;
     const Mesh& src = *sharedMesh;
+    std::vector<Matrix4x4> palette;
+    if (skinned) {
+        palette.resize(src.bindposes.size());
+        for (size_t b = 0; b < palette.size(); ++b) {
+            Transform* t = b < bones.size() ? bones[b].Get() : nullptr;
+            palette[b] = t ? t->LocalToWorldMatrix() * src.bindposes[b] : GetTransform()->LocalToWorldMatrix();
+        }
+    }
+    // Several passes a frame ask for the same pose; deform once.
+    auto samePalette = [&] {
+        if (palette.size() != deformedPalette_.size()) return false;
+        for (size_t i = 0; i < palette.size(); ++i)
+            if (std::memcmp(palette[i].m, deformedPalette_[i].m, sizeof(palette[i].m)) != 0) return false;
+        return true;
+    };
+    if (deformed_ && deformedFrame_ == Time::FrameCount() && deformedWeights_ == blendShapeWeights && samePalette())
+        return deformed_;
     if (!deformed_ || deformed_->vertices.size() != src.vertices.size()) {
         deformed_ = src.Clone();
         deformed_->blendShapes.clear();
@@ -147,11 +164,6 @@ std::shared_ptr<Mesh> SkinnedMeshRenderer::DrawMesh() {
         }
     }
     if (skinned) {
-        std::vector<Matrix4x4> palette(src.bindposes.size());
-        for (size_t b = 0; b < palette.size(); ++b) {
-            Transform* t = b < bones.size() ? bones[b].Get() : nullptr;
-            palette[b] = t ? t->LocalToWorldMatrix() * src.bindposes[b] : GetTransform()->LocalToWorldMatrix();
-        }
         const int maxBones = std::clamp(QualitySettings::BlendWeights(), 1, 4);
         for (size_t i = 0; i < out.vertices.size(); ++i) {
             // Keep the strongest bones allowed by the quality setting.
@@ -181,6 +193,7 @@ std::shared_ptr<Mesh> SkinnedMeshRenderer::DrawMesh() {
     out.RecalculateBounds();
     deformedFrame_ = Time::FrameCount();
     deformedWeights_ = blendShapeWeights;
+    deformedPalette_ = std::move(palette);
     return deformed_;
 }
 

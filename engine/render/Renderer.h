@@ -99,6 +99,7 @@ private:
     std::shared_ptr<Mesh> deformed_;
     uint64_t deformedFrame_ = ~0ull;
     std::vector<float> deformedWeights_;
+    std::vector<Matrix4x4> deformedPalette_;
 };
 
 }  // namespace engine

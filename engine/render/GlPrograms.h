@@ -1,0 +1,31 @@
+#pragma once
+// Internal to engine/render: GLSL sources of the GL backend's programs.
+#include "engine/render/Shader.h"
+
+#include <string>
+
+namespace engine::gl {
+
+struct ProgramKey {
+    ShaderEffect effect = ShaderEffect::Standard;
+    BlendMode blend = BlendMode::Opaque;
+    bool lit = false;
+    bool shadows = false;
+    bool fullscreen = false;  // positions are clip space (blits)
+    bool operator==(const ProgramKey&) const = default;
+    uint32_t Hash() const {
+        return static_cast<uint32_t>(effect) | static_cast<uint32_t>(blend) << 5 | (lit ? 1u << 8 : 0) |
+               (shadows ? 1u << 9 : 0) | (fullscreen ? 1u << 10 : 0);
+    }
+};
+
+std::string SceneVertexSource(const ProgramKey& key);
+std::string SceneFragmentSource(const ProgramKey& key);
+extern const char* const kDepthVertexSource;
+extern const char* const kDepthFragmentSource;
+extern const char* const kOverlayVertexSource;
+extern const char* const kOverlayFragmentSource;
+
+inline constexpr int kMaxPointLights = 8;
+
+}  // namespace engine::gl

@@ -1,0 +1,40 @@
+#include "engine/render/QualitySettings.h"
+#include "engine/render/SystemInfo.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+TEST(DeviceSettingsTest, QualityValuesAreClampedToWhatTheRendererHas) {
+    QualitySettings::SetPixelLightCount(12);
+    EXPECT_EQ(QualitySettings::PixelLightCount(), 8);
+    QualitySettings::SetMasterTextureLimit(-1);
+    EXPECT_EQ(QualitySettings::MasterTextureLimit(), 0);
+    const int bones[][2] = {{0, 1}, {1, 1}, {2, 2}, {3, 4}, {4, 4}, {9, 4}};
+    for (auto& b : bones) {
+        QualitySettings::SetBlendWeights(b[0]);
+        EXPECT_EQ(QualitySettings::BlendWeights(), b[1]) << b[0];
+    }
+    QualitySettings::Reset();
+    EXPECT_EQ(QualitySettings::BlendWeights(), 4);
+}
+
+TEST(DeviceSettingsTest, MeasuredValuesAreSaneAndOverridesWinWhole) {
+    EXPECT_GE(SystemInfo::ProcessorCount(), 1);
+    EXPECT_GT(SystemInfo::SystemMemorySize(), 0);
+    EXPECT_EQ(SystemInfo::GraphicsPixelFillrate(), -1);
+    DeviceInfo fake;
+    fake.processorCount = 2;
+    fake.graphicsDeviceName = "adreno 205";
+    fake.pixelFillrate = 5000;
+    SystemInfo::Override(fake);
+    EXPECT_EQ(SystemInfo::GraphicsDeviceName(), "adreno 205");
+    EXPECT_EQ(SystemInfo::GraphicsPixelFillrate(), 5000);
+    EXPECT_EQ(SystemInfo::ProcessorCount(), 2);
+    SystemInfo::ClearOverride();
+    EXPECT_NE(SystemInfo::GraphicsDeviceName(), "adreno 205");
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// Pictures drawn by the OpenGL backend on SDL's offscreen driver, checked
+// by content: colours where the objects are, not exact pixels.
+#include "RenderTestScene.h"
+#include "support/EngineHarness.h"
+
+#include "engine/render/ImageFile.h"
+#include "engine/render/Overlay2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RenderSettings::Reset();
+        WindowOptions o;
+        o.width = 320;
+        o.height = 240;
+        o.vsync = false;
+        o.frameCap = 0;
+        render = RenderSystem::CreateWindowed(o);
+        ASSERT_TRUE(render) << "no OpenGL window (is SDL_VIDEODRIVER=offscreen set?)";
+        h.engine.AddSystem(render.get());
+    }
+    void TearDown() override {
+        if (render) h.engine.RemoveSystem(render.get());
+    }
+    // QR_RENDER_TEST_DUMP=<folder> keeps every picture for a look by eye.
+    std::shared_ptr<Texture2D> Frame() {
+        h.RunFrames(1);
+        auto shot = Screenshot::Capture();
+        if (const char* dir = std::getenv("QR_RENDER_TEST_DUMP")) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            Screenshot::WritePng(*shot, std::string(dir) + "/" + info->name() + "-" + std::to_string(++dumped) + ".png");
+        }
+        return shot;
+    }
+    int dumped = 0;
+    testing_support::EngineHarness h;
+    std::unique_ptr<RenderSystem> render;
+};
+
+bool Reddish(Rgb c) { return c.r > c.g + 40 && c.r > c.b + 40; }
+bool Greenish(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }
+bool Bluish(Rgb c) { return c.b > c.r + 40 && c.b > c.g + 40; }
+
+TEST_F(GlRenderTest, LitPrimitivesShowTheirColoursWhereTheyStand) {
+    Camera* cam = MakeCamera({0, 3, -7}, {0, 0.5f, 0}, {0.1f, 0.1f, 0.2f, 1});
+    MakeSun({50, 30, 0});
+    Primitive("Plane", {0, 0, 0}, {0.6f, 0.6f, 0.6f});
+    Primitive("Cube", {-2, 0.5f, 0}, Color::Red());
+    Primitive("Sphere", {0, 0.5f, 0}, Color::Green());
+    Primitive("Capsule", {2, 1, 0}, Color::Blue());
+    auto shot = Frame();
+    ASSERT_EQ(shot->Width(), 320);
+    EXPECT_TRUE(Reddish(PixelAt(*shot, cam->WorldToScreenPoint({-2, 0.5f, 0}))));
+    EXPECT_TRUE(Greenish(PixelAt(*shot, cam->WorldToScreenPoint({0, 0.5f, 0}))));
+    EXPECT_TRUE(Bluish(PixelAt(*shot, cam->WorldToScreenPoint({2, 1, 0}))));
+    // Sky above the plane keeps the background colour.
+    Rgb sky = PixelAt(*shot, 160, 235);
+    EXPECT_NEAR(sky.r, 25, 3);
+    EXPECT_NEAR(sky.b, 51, 3);
+    // The lit side of the cube faces the light and is brighter than its shaded side.
+    Rgb front = PixelAt(*shot, cam->WorldToScreenPoint({-2, 0.5f, -0.5f}));
+    Rgb top = PixelAt(*shot, cam->WorldToScreenPoint({-2, 1.0f, 0}));
+    EXPECT_NE(front.r, top.r);
+}
+
+TEST_F(GlRenderTest, LinearFogFadesDistantObjectsIntoTheFogColour) {
+    Camera* cam = MakeCamera({0, 1, -10}, {0, 1, 0}, {0, 0, 0, 1});
+    MakeSun({50, 30, 0});
+    Primitive("Cube", {-1, 1, -8}, Color::Red());  // 2 units away
+    Primitive("Cube", {1, 1, 0}, Color::Red());    // 10 units away
+    RenderSettingsData& fog = RenderSettings::Get();
+    fog.fog = true;
+    fog.fogMode = FogMode::Linear;
+    fog.fogColor = {1, 1, 1, 1};
+    fog.fogStartDistance = 1;
+    fog.fogEndDistance = 11;
+    auto shot = Frame();
+    Rgb nearCube = PixelAt(*shot, cam->WorldToScreenPoint({-1, 1, -8.5f}));
+    Rgb farCube = PixelAt(*shot, cam->WorldToScreenPoint({1, 1, -0.5f}));
+    EXPECT_TRUE(Reddish(nearCube));
+    EXPECT_GT(farCube.g, nearCube.g + 80) << "the far cube should be mostly fog";
+    EXPECT_GT(farCube.b, 150);
+    fog.fog = false;
+    auto clear = Frame();
+    EXPECT_TRUE(Reddish(PixelAt(*clear, cam->WorldToScreenPoint({1, 1, -0.5f}))));
+}
+
+TEST_F(GlRenderTest, OrthographicCameraKeepsSizesAcrossDepth) {
+    auto* o = SceneObject::Create("Ortho");
+    o->GetTransform()->SetPosition({0, 10, 0});
+    o->GetTransform()->SetEulerAngles({90, 0, 0});
+    auto* cam = o->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 3;
+    cam->backgroundColor = Color::Black();
+    MakeSun({90, 0, 0});
+    Primitive("Cube", {-2, 0, 0}, Color::Red());
+    Primitive("Cube", {2, 5, 0}, Color::Green());  // nearer to the camera, same size on screen
+    auto shot = Frame();
+    const float pxPerUnit = 240 / 6.f;
+    Vector3 red = cam->WorldToScreenPoint({-2, 0.5f, 0});
+    EXPECT_NEAR(red.x, 160 - 2 * pxPerUnit, 1);
+    EXPECT_TRUE(Reddish(PixelAt(*shot, red)));
+    EXPECT_TRUE(Reddish(PixelAt(*shot, red + Vector3{0.4f * pxPerUnit, 0, 0})));
+    EXPECT_FALSE(Reddish(PixelAt(*shot, red + Vector3{0.6f * pxPerUnit, 0, 0})));
+    Vector3 green = cam->WorldToScreenPoint({2, 5.5f, 0});
+    EXPECT_TRUE(Greenish(PixelAt(*shot, green + Vector3{0.4f * pxPerUnit, 0, 0})));
+    EXPECT_FALSE(Greenish(PixelAt(*shot, green + Vector3{0.6f * pxPerUnit, 0, 0})));
+}
+
+// The camera blur as the game's blur component does it: reduce to an
+// eighth, two cone passes, stretch back.
+class TestBlur : public ImageEffect {
+public:
+    float blurSize = 0.5f;
+    void OnRenderImage(RenderTexture* src, RenderTexture* dst) override {
+        if (!mat) mat = Material::Create("Hidden/BlurBox");
+        int w = src->Width() / 8, h = src->Height() / 8;
+        RenderTexture* a = RenderTexture::GetTemporary(w, h);
+        RenderTexture* b = RenderTexture::GetTemporary(w, h);
+        mat->SetFloat("_Offset", 1);
+        Graphics::Blit(src, a, mat.get());
+        for (int i = 0; i < 2; ++i) {
+            mat->SetFloat("_Offset", 0.5f + i * blurSize);
+            Graphics::Blit(a, b, mat.get());
+            std::swap(a, b);
+        }
+        Graphics::Blit(a, dst);
+        RenderTexture::ReleaseTemporary(a);
+        RenderTexture::ReleaseTemporary(b);
+    }
+    std::shared_ptr<Material> mat;
+};
+
+int SoftPixelsOnRow(const Texture2D& t, int y) {
+    int n = 0;
+    for (int x = 0; x < t.Width(); ++x) {
+        int v = PixelAt(t, x, y).r;
+        n += v > 20 && v < 235;
+    }
+    return n;
+}
+
+TEST_F(GlRenderTest, BlurEffectSoftensHardEdges) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    auto* quad = Primitive("Quad", {0, 0, 0}, Color::White(), "Unlit/Color");
+    quad->GetTransform()->SetLocalScale({2, 2, 1});
+    auto sharp = Frame();
+    const int row = 120;
+    EXPECT_LE(SoftPixelsOnRow(*sharp, row), 4);
+    auto* blur = cam->Owner()->AddComponent<TestBlur>();
+    auto soft = Frame();
+    EXPECT_GE(SoftPixelsOnRow(*soft, row), 12);
+    // The middle of the quad stays bright and the corners dark.
+    EXPECT_GT(PixelAt(*soft, 160, 120).r, 200);
+    EXPECT_LT(PixelAt(*soft, 5, 5).r, 20);
+    blur->SetEnabled(false);
+    EXPECT_LE(SoftPixelsOnRow(*Frame(), row), 4);
+}
+
+TEST_F(GlRenderTest, ShadowStrengthDarkensTheGroundUnderAnObject) {
+    Camera* cam = MakeCamera({0, 6, -6}, {0, 0, 0}, Color::Black());
+    Light* sun = MakeSun({90, 0, 0});
+    sun->shadows = LightShadows::Hard;
+    Primitive("Plane", {0, 0, 0}, Color::White());
+    Primitive("Cube", {0, 2, 0}, Color::Red());
+    // A ground point in the cube's shadow that the camera sees past the cube.
+    Vector3 ground{0, 0, 0.45f};
+    sun->shadowStrength = 1;
+    Rgb dark = PixelAt(*Frame(), cam->WorldToScreenPoint(ground));
+    sun->shadowStrength = 0.001f;
+    Rgb lit = PixelAt(*Frame(), cam->WorldToScreenPoint(ground));
+    EXPECT_GT(lit.g, dark.g + 60);
+    Rgb open = PixelAt(*Frame(), cam->WorldToScreenPoint({3, 0, 3}));
+    EXPECT_NEAR(open.g, lit.g, 12);
+}
+
+TEST_F(GlRenderTest, OverlayQuadsAreDrawnOverTheScene) {
+    MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    DrawList2D& list = Overlay2D::List();
+    const uint32_t red = 0xff0000ffu;
+    list.vertices = {{10, 10, 0, 0, red}, {110, 10, 1, 0, red}, {110, 60, 1, 1, red}, {10, 60, 0, 1, red}};
+    list.indices = {0, 1, 2, 0, 2, 3};
+    list.commands = {{TextureHandle{}, Rect{}, 0, 6}};
+    auto shot = Frame();
+    EXPECT_TRUE(Reddish(PixelAt(*shot, 50, 30)));
+    EXPECT_FALSE(Reddish(PixelAt(*shot, 150, 100)));
+    EXPECT_TRUE(Overlay2D::List().commands.empty());
+}
+
+TEST_F(GlRenderTest, RequestedScreenshotIsWrittenAsPng) {
+    MakeCamera({0, 3, -7}, {0, 0.5f, 0}, {0.1f, 0.1f, 0.2f, 1});
+    MakeSun({50, 30, 0});
+    Primitive("Plane", {0, 0, 0}, {0.6f, 0.6f, 0.6f});
+    Primitive("Cube", {-1, 0.5f, 0}, Color::Red());
+    Primitive("Cylinder", {1, 1, 0}, Color::Green());
+    auto path = std::filesystem::temp_directory_path() / "qr-render-test" / "shot.png";
+    std::filesystem::remove(path);
+    Screenshot::Request(path.string());
+    h.RunFrames(1);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ImageRgba img;
+    std::string err;
+    ASSERT_TRUE(DecodePng(bytes, img, err)) << err;
+    EXPECT_EQ(img.width, 320);
+    EXPECT_EQ(img.height, 240);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < img.pixels.size(); i += 4 * 97)
+        colours.insert(img.pixels[i] | img.pixels[i + 1] << 8 | img.pixels[i + 2] << 16);
+    EXPECT_GT(colours.size(), 3u) << "the picture should not be blank";
+    EXPECT_TRUE(h.log.Contains("Screenshot written to"));
+}
+
+TEST_F(GlRenderTest, CameraDrawsIntoItsTargetTexture) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Blue());
+    cam->targetTexture = RenderTexture::Create(64, 32);
+    Primitive("Cube", {0, 0, 0}, Color::Green(), "Unlit/Color");
+    auto screen = Frame();
+    EXPECT_LT(PixelAt(*screen, 160, 120).g, 10) << "the screen stays black";
+    auto tex = cam->targetTexture->ReadPixels();
+    ASSERT_EQ(tex->Width(), 64);
+    EXPECT_TRUE(Greenish(PixelAt(*tex, 32, 16)));
+    EXPECT_TRUE(Bluish(PixelAt(*tex, 1, 1)));
+}
+
+}  // namespace
