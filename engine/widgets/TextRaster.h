@@ -1,0 +1,64 @@
+#pragma once
+// Text to pixels with SDL2_ttf and one font that covers Latin, Chinese and
+// Japanese (WenQuanYi Micro Hei, face 0). Lines are rasterised one by one
+// into white-on-transparent Texture2Ds (colour comes from the vertex
+// colour) and cached by (pixel size, text), so labels that share a line
+// share its texture and re-laying a label out costs nothing.
+//
+// Line breaking: at '\n'; with a wrap width, greedily at spaces and between
+// CJK characters, and inside a word that alone is too wide.
+// Main thread only. A missing font logs one error; text then draws nothing.
+#include "engine/render/Texture2D.h"
+
+#include <memory>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct TextLine {
+    std::shared_ptr<Texture2D> texture;  // nullptr for an empty line
+    int width = 0;                       // pixels
+    int height = 0;
+};
+
+struct TextLayout {
+    std::vector<std::shared_ptr<const TextLine>> lines;
+    int lineSkip = 0;  // pixels from one line's top to the next
+    int width = 0;     // widest line
+    int height = 0;    // lines x lineSkip (+ spacing)
+};
+
+class TextRaster {
+public:
+    static TextRaster& Instance();
+
+    // Defaults to the system WenQuanYi Micro Hei; set before first use
+    // (or again: open fonts and the cache are dropped).
+    void SetFontPath(const std::string& path, int faceIndex = 0);
+    bool Available();
+
+    // `pixelSize` is the font size in screen pixels; `wrapWidth` 0 breaks
+    // only at '\n'; `spacing` is extra pixels between lines.
+    TextLayout Layout(const std::string& utf8, int pixelSize, int wrapWidth, int spacing = 0);
+    int MeasureWidth(const std::string& utf8, int pixelSize);
+    bool HasGlyph(char32_t codepoint);
+
+    // Lines held only by the cache (no label uses them) are dropped when
+    // the cache grows past this many entries.
+    static constexpr size_t kCacheSoftLimit = 2048;
+    size_t CacheSize() const { return cache_.size(); }
+    void ClearCache() { cache_.clear(); }
+
+    ~TextRaster();
+
+private:
+    TextRaster();
+    struct Impl;
+    std::shared_ptr<const TextLine> Line(const std::string& text, int pixelSize);
+    std::unique_ptr<Impl> impl_;
+    std::unordered_map<std::string, std::shared_ptr<const TextLine>> cache_;
+};
+
+}  // namespace engine

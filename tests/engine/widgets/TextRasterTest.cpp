@@ -1,0 +1,66 @@
+#include "engine/widgets/TextRaster.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+TEST(TextRaster, TheUIFontHasLatinChineseAndJapaneseGlyphs) {
+    TextRaster& t = TextRaster::Instance();
+    ASSERT_TRUE(t.Available());
+    // Latin, accented Latin, simplified and traditional Chinese, kana.
+    for (char32_t c : {U'A', U'z', U'é', U'简', U'體', U'中', U'日', U'語', U'あ', U'ア', U'。'})
+        EXPECT_TRUE(t.HasGlyph(c)) << static_cast<uint32_t>(c);
+}
+
+TEST(TextRaster, LinesAreWhiteGlyphsWithInkAndDifferentTextsLookDifferent) {
+    TextRaster& t = TextRaster::Instance();
+    TextLayout a = t.Layout("简体中文", 32, 0);
+    TextLayout b = t.Layout("日本語", 32, 0);
+    ASSERT_EQ(a.lines.size(), 1u);
+    ASSERT_TRUE(a.lines[0]->texture);
+    const auto& px = a.lines[0]->texture->Pixels();
+    int ink = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        EXPECT_EQ(px[i], 255);
+        if (px[i + 3] > 128) ++ink;
+    }
+    EXPECT_GT(ink, 200) << "four 32-pixel ideographs leave ink";
+    EXPECT_GT(a.width, 4 * 24);
+    EXPECT_NE(a.lines[0]->texture->Pixels(), b.lines[0]->texture->Pixels());
+}
+
+TEST(TextRaster, WrappingBreaksAtSpacesBetweenIdeographsAndInsideLongWords) {
+    TextRaster& t = TextRaster::Instance();
+    struct Case {
+        const char* text;
+        int wrap;
+        size_t minLines;
+    };
+    const Case cases[] = {
+        {"The quiet rooms are waiting for you", 150, 3},
+        {"安静的房间在等待着你的到来", 100, 3},
+        {"しずかなへやがあなたをまっています", 100, 3},
+        {"Supercalifragilisticexpialidocious", 60, 3},
+        {"one\ntwo\n\nfour", 0, 4},
+    };
+    for (const Case& c : cases) {
+        TextLayout l = t.Layout(c.text, 20, c.wrap);
+        EXPECT_GE(l.lines.size(), c.minLines) << c.text;
+        for (auto& line : l.lines)
+            if (c.wrap > 0) EXPECT_LE(line->width, c.wrap) << c.text;
+        EXPECT_EQ(l.height, static_cast<int>(l.lines.size() - 1) * l.lineSkip + l.lines[0]->height) << c.text;
+    }
+}
+
+TEST(TextRaster, EqualLinesShareOneCachedTexture) {
+    TextRaster& t = TextRaster::Instance();
+    TextLayout a = t.Layout("Continue", 24, 0);
+    TextLayout b = t.Layout("Continue\nQuit", 24, 0);
+    EXPECT_EQ(a.lines[0]->texture, b.lines[0]->texture);
+    TextLayout c = t.Layout("Continue", 30, 0);
+    EXPECT_NE(a.lines[0]->texture, c.lines[0]->texture) << "another size is another line";
+}
+
+}  // namespace
