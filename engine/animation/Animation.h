@@ -10,7 +10,9 @@
 // states by the game frame time × speed, moves fading weights, stops clips
 // that ended, starts queued cross-fades, writes the blended pose, and then
 // sends the events the states passed, in order, to its own object
-// (SceneObject::SendMessage(functionName, std::string stringParameter)). A
+// (SceneObject::SendMessage(functionName, std::string stringParameter));
+// a state sends events while its weight is above 0, so a clip fading out
+// still sends them until it has faded. A
 // time scale of 0 therefore holds every clip; real-time playback is done by
 // setting state times and calling Sample().
 //

@@ -49,30 +49,29 @@ int PoseBlender::SlotFor(const ClipCurve& c) {
     return static_cast<int>(slots_.size() - 1);
 }
 
-const PoseBlender::ClipMap& PoseBlender::MapFor(const AnimationClip& clip) {
-    for (ClipMap& m : maps_)
-        if (m.clip == &clip) {
-            if (m.version == clip.Version()) return m;
-            m = ClipMap{};
-            m.clip = &clip;
-            m.version = clip.Version();
-            for (const ClipCurve& c : clip.Curves()) m.curveSlot.push_back(SlotFor(c));
-            m.slots = m.curveSlot;
-            std::sort(m.slots.begin(), m.slots.end());
-            m.slots.erase(std::unique(m.slots.begin(), m.slots.end()), m.slots.end());
-            return m;
-        }
-    // Stale maps of clips that went away are few; keep the list short anyway.
-    if (maps_.size() > 64) maps_.erase(maps_.begin());
-    maps_.push_back(ClipMap{});
-    ClipMap& m = maps_.back();
+void PoseBlender::BuildMap(ClipMap& m, const AnimationClip& clip) {
+    m = ClipMap{};
     m.clip = &clip;
     m.version = clip.Version();
     for (const ClipCurve& c : clip.Curves()) m.curveSlot.push_back(SlotFor(c));
     m.slots = m.curveSlot;
     std::sort(m.slots.begin(), m.slots.end());
     m.slots.erase(std::unique(m.slots.begin(), m.slots.end()), m.slots.end());
-    return m;
+    for (int slot : m.curveSlot)
+        m.curveLocal.push_back(static_cast<int>(std::lower_bound(m.slots.begin(), m.slots.end(), slot) - m.slots.begin()));
+}
+
+const PoseBlender::ClipMap& PoseBlender::MapFor(const AnimationClip& clip) {
+    for (ClipMap& m : maps_)
+        if (m.clip == &clip) {
+            if (m.version != clip.Version()) BuildMap(m, clip);
+            return m;
+        }
+    // Maps of clips that went away linger; keep the list short anyway.
+    if (maps_.size() > 64) maps_.erase(maps_.begin());
+    maps_.emplace_back();
+    BuildMap(maps_.back(), clip);
+    return maps_.back();
 }
 
 bool PoseBlender::ReadCurrent(Slot& s) {
@@ -135,30 +134,40 @@ void PoseBlender::Begin() {
 
 void PoseBlender::BeginLayer() { layerSlots_.clear(); }
 
-Vector4 PoseBlender::Sample(const AnimationClip& clip, const ClipMap& map, int slot, float time, const Slot& s) const {
-    Vector4 v = s.current;
+void PoseBlender::Sample(const AnimationClip& clip, const ClipMap& map, float time, std::vector<Vector4>& out) const {
+    out.resize(map.slots.size());
+    for (size_t i = 0; i < map.slots.size(); ++i) out[i] = slots_[static_cast<size_t>(map.slots[i])].current;
     const auto& curves = clip.Curves();
     for (size_t i = 0; i < curves.size(); ++i)
-        if (map.curveSlot[i] == slot) At(v, curves[i].component) = curves[i].curve.Evaluate(time);
-    if (s.target == CurveTarget::LocalEuler) return Aligned(Quaternion::Euler(v.xyz()), s.currentRot);
-    return v;
+        At(out[static_cast<size_t>(map.curveLocal[i])], curves[i].component) = curves[i].curve.Evaluate(time);
+    for (size_t i = 0; i < map.slots.size(); ++i) {
+        const Slot& s = slots_[static_cast<size_t>(map.slots[i])];
+        if (s.target == CurveTarget::LocalEuler) out[i] = Aligned(Quaternion::Euler(out[i].xyz()), s.currentRot);
+    }
 }
 
 void PoseBlender::Add(const AnimationClip& clip, float time, float weight, bool additive) {
     if (weight <= 0) return;
     const ClipMap& map = MapFor(clip);
+    // Present values first: the clip's unanimated axes keep them.
     for (int si : map.slots) {
         Slot& s = slots_[static_cast<size_t>(si)];
         if (!s.currentRead) poseSlots_.push_back(si);
-        if (!ReadCurrent(s)) continue;
-        Vector4 v = Sample(clip, map, si, time, s);
+        ReadCurrent(s);
+    }
+    Sample(clip, map, time, values_);
+    if (additive) Sample(clip, map, 0.f, values0_);
+    for (size_t i = 0; i < map.slots.size(); ++i) {
+        const int si = map.slots[i];
+        Slot& s = slots_[static_cast<size_t>(si)];
+        if (!s.valid) continue;
+        const Vector4 v = values_[i];
         if (additive) {
-            Vector4 v0 = Sample(clip, map, si, 0.f, s);
             if (s.target == CurveTarget::LocalEuler) {
-                Quaternion dq = VecToQuat(v) * Quaternion::Inverse(VecToQuat(v0));
+                Quaternion dq = VecToQuat(v) * Quaternion::Inverse(VecToQuat(values0_[i]));
                 s.additiveRot = Quaternion::Slerp(Quaternion::Identity(), dq, weight) * s.additiveRot;
             } else {
-                s.additive = Add4(s.additive, Mul4(Sub4(v, v0), weight));
+                s.additive = Add4(s.additive, Mul4(Sub4(v, values0_[i]), weight));
             }
             s.hasAdditive = true;
             continue;

@@ -52,20 +52,24 @@ private:
     struct ClipMap {
         const AnimationClip* clip = nullptr;
         uint64_t version = 0;
-        std::vector<int> curveSlot;  // slot per curve
-        std::vector<int> slots;      // distinct slots the clip touches
+        std::vector<int> curveSlot;   // slot per curve
+        std::vector<int> slots;       // distinct slots the clip touches
+        std::vector<int> curveLocal;  // per curve, its slot's index in `slots`
     };
 
     const ClipMap& MapFor(const AnimationClip& clip);
     int SlotFor(const ClipCurve& c);
     bool ReadCurrent(Slot& s);
-    Vector4 Sample(const AnimationClip& clip, const ClipMap& map, int slot, float time, const Slot& s) const;
+    void BuildMap(ClipMap& m, const AnimationClip& clip);
+    // The clip's values at `time` for each of map.slots, into `out`.
+    void Sample(const AnimationClip& clip, const ClipMap& map, float time, std::vector<Vector4>& out) const;
 
     Ref<Transform> root_;
     std::vector<Slot> slots_;
     std::vector<ClipMap> maps_;
     std::vector<int> layerSlots_;
     std::vector<int> poseSlots_;
+    std::vector<Vector4> values_, values0_;
 };
 
 }  // namespace engine

@@ -152,6 +152,17 @@ TEST_F(AnimationFixture, HigherLayersTakeTheirWeightFirstAndQueuedFadesWaitForTh
     EXPECT_FLOAT_EQ(BodyX(), 5.f);
 }
 
+TEST_F(AnimationFixture, AdditiveClipsAddTheirChangeOnTopOfThePose) {
+    anim->AddClip(MoveClip("Stand", 1, 1, 1, WrapMode::Loop));
+    anim->AddClip(MoveClip("Breathe", 0, 2, 1, WrapMode::Loop));
+    anim->GetState("Breathe")->blendMode = AnimationBlendMode::Additive;
+    anim->GetState("Breathe")->layer = 1;
+    anim->Play("Stand");
+    anim->Play("Breathe");
+    Seconds(0.5f);
+    EXPECT_NEAR(BodyX(), 2.f, 1e-3);
+}
+
 TEST_F(AnimationFixture, RotationsBlendAsRotationsAcrossTheWrap) {
     AnimationClip a("A"), b("B");
     a.SetCurve("Body", "localEulerAngles.y", AnimationCurve::Linear(0, 350, 1, 350));
