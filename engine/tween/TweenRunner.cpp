@@ -1,5 +1,7 @@
 #include "engine/tween/TweenCore.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,10 +29,14 @@ void TweenCore::Start() {
     begun = true;
     Begin();
     if (speedBased) {
-        double d = Distance();
-        runDuration = duration > 0 ? d / duration : 0;
+        if (!(duration > 0)) Log::Warning("Tweens: a speed-based tween needs a speed above 0; it ends at once");
+        runDuration = duration > 0 ? Distance() / duration : 0;
     } else {
         runDuration = std::max(0.f, duration);
+    }
+    if (!std::isfinite(runDuration)) {
+        Log::Warning("Tweens: a tween with an endless or invalid duration ends at once");
+        runDuration = 0;
     }
 }
 

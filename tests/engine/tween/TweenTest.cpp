@@ -75,6 +75,13 @@ TEST_F(ValueTweens, SpeedBasedDurationsComeFromTheDistanceAtStart) {
     EXPECT_LT(value, 5.f);
     h.RunFrames(1);
     EXPECT_FLOAT_EQ(value, 5.f);
+
+    // A speed of 0 cannot get anywhere: logged, and the tween ends at once.
+    FadeTo(7.f, 0.f).SetSpeedBased().OnComplete([this] { ++completions; });
+    h.RunFrames(1);
+    EXPECT_FLOAT_EQ(value, 7.f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(h.log.Contains("warning: Tweens: a speed-based tween needs a speed above 0"));
 }
 
 TEST_F(ValueTweens, YoyoLoopsGoThereAndBackAndEndlessLoopsNeverComplete) {
