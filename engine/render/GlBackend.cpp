@@ -194,7 +194,7 @@ public:
     void Present() override;
     bool IsFullScreen() const override { return window_->IsFullScreen(); }
     void SetFullScreen(bool f) override { window_->SetFullScreen(f); }
-    void BeginFrame() override;
+    void BeginFrame(bool clearScreen) override;
     void DrawCamera(Camera& cam, RenderTexture* target, bool wholeTarget, RenderStats& stats) override;
     void DrawLines(Camera& cam, RenderTexture* target, bool wholeTarget, const std::vector<Vector3>& pairs,
                    const Material& mat, Color color) override;
@@ -205,6 +205,7 @@ public:
 
 private:
     Program* GetProgram(const ProgramKey& key);
+    ProgramKey KeyFor(const Material& m, bool fullscreen) const;
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     GLuint TextureFor(const Texture2D* tex);
     GpuTarget* TargetFor(RenderTexture* rt);
@@ -432,6 +433,24 @@ Program* GlBackend::GetProgram(const ProgramKey& key) {
     return raw;
 }
 
+ProgramKey GlBackend::KeyFor(const Material& m, bool fullscreen) const {
+    const Shader& sh = *m.GetShader();
+    ProgramKey k;
+    k.effect = sh.Effect();
+    k.blend = sh.Blend();
+    k.lit = sh.Lit() && !fullscreen;
+    k.fullscreen = fullscreen;
+    const Texture2D* t = m.Uniforms().textures[0];
+    k.mainTexture = fullscreen || (t && t->Width() > 0 && t->Height() > 0);
+    const RenderSettingsData& rs = RenderSettings::Get();
+    k.fogMode = rs.fog && !fullscreen ? 1 + static_cast<int>(rs.fogMode) : 0;
+    if (k.lit) {
+        k.pixelPoints = std::min(pointCount_, QualitySettings::PixelLightCount());
+        k.vertexPoints = pointCount_ > k.pixelPoints;
+    }
+    return k;
+}
+
 GpuMesh* GlBackend::Upload(const std::shared_ptr<Mesh>& mesh) {
     GpuMesh& g = meshes_[mesh->Id()];
     if (g.vao && g.version == mesh->Version()) return &g;
@@ -593,11 +612,12 @@ void GlBackend::SetViewport(RenderTexture* rt, const Rect& r, bool whole) {
     glScissor(x0, y0, vw, vh);
 }
 
-void GlBackend::BeginFrame() {
+void GlBackend::BeginFrame(bool clearScreen) {
     ++frameStamp_;
     int w, h;
     window_->DrawableSize(w, h);
     if (w != Screen::Width() || h != Screen::Height()) Screen::SetSize(w, h, window_->Dpi());
+    if (!clearScreen) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
@@ -834,7 +854,8 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
             if (!r->sharedMaterials.empty()) mat = r->sharedMaterials[std::min<size_t>(s, r->sharedMaterials.size() - 1)].get();
             if (!mat) mat = fallback_.get();
             const Shader& sh = *mat->GetShader();
-            ProgramKey key{sh.Effect(), sh.Blend(), sh.Lit(), sh.Lit() && shadowsOn_ && r->receiveShadows, false};
+            ProgramKey key = KeyFor(*mat, false);
+            key.shadows = sh.Lit() && shadowsOn_ && r->receiveShadows;
             items_.push_back({mat->RenderQueue(), key.Hash(), key, mat, g, s, mirrored, dist, model});
         }
     }
@@ -917,7 +938,8 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
 void GlBackend::DrawLines(Camera& cam, RenderTexture* target, bool whole, const std::vector<Vector3>& pairs,
                           const Material& mat, Color color) {
     const Shader& sh = *mat.GetShader();
-    ProgramKey key{sh.Effect(), sh.Blend(), false, false, false};
+    ProgramKey key = KeyFor(mat, false);
+    key.lit = false;
     Program* p = GetProgram(key);
     if (!p) return;
     std::vector<GpuVertex> verts;
@@ -957,8 +979,13 @@ void GlBackend::Blit(RenderTexture* source, RenderTexture* dest, const Rect& des
         Log::Warning("Blit from a render texture onto itself is skipped");
         return;
     }
-    ProgramKey key{ShaderEffect::Blit, BlendMode::Opaque, false, false, true};
-    if (mat) key = {mat->GetShader()->Effect(), mat->GetShader()->Blend(), false, false, true};
+    ProgramKey key;
+    key.effect = ShaderEffect::Blit;
+    key.fullscreen = true;
+    if (mat) {
+        key.effect = mat->GetShader()->Effect();
+        key.blend = mat->GetShader()->Blend();
+    }
     Program* p = GetProgram(key);
     if (!p) return;
     SetViewport(dest, destRect, dest != nullptr && destRect.width >= 1 && destRect.height >= 1 && destRect.x == 0 && destRect.y == 0);

@@ -34,6 +34,10 @@ std::string Header(const ProgramKey& k) {
     if (k.fullscreen) s += "#define FULLSCREEN\n";
     if (k.blend == BlendMode::Cutout) s += "#define CUTOUT\n";
     if (k.blend == BlendMode::Additive) s += "#define ADDITIVE\n";
+    if (k.mainTexture) s += "#define MAIN_TEXTURE\n";
+    s += "#define FOG_MODE " + std::to_string(k.fullscreen ? 0 : k.fogMode) + "\n";
+    s += "#define PIXEL_POINTS " + std::to_string(k.lit ? k.pixelPoints : 0) + "\n";
+    if (k.lit && k.vertexPoints) s += "#define VERTEX_POINTS\n";
     return s;
 }
 
@@ -67,15 +71,18 @@ void main() {
 #else
     vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+    // Inverse transpose of a rotation-and-scale matrix: M S^-2.
+    mat3 m = mat3(aModel);
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = normalize(m * (aNormal / max(s2, vec3(1e-12))));
     vUV = aUV;
     vColor = aColor;
     vec4 v = uView * w;
     vViewZ = v.z;
     gl_Position = uProj * v;
     vVertexLight = vec3(0.0);
-#ifdef LIT
-    for (int i = uPixelLights; i < uPointCount; ++i) {
+#ifdef VERTEX_POINTS
+    for (int i = PIXEL_POINTS; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
@@ -154,23 +161,39 @@ vec3 Lighting(vec3 n) {
     vec3 l = uAmbient;
     float nd = max(dot(n, uLightDir), 0.0);
     if (nd > 0.0) l += uLightColor * nd * Shadow(n);
-    int pixel = min(uPixelLights, uPointCount);
-    for (int i = 0; i < pixel; ++i) {
+#if PIXEL_POINTS > 0
+    for (int i = 0; i < PIXEL_POINTS; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
         l += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
     }
-    return l + vVertexLight;
+#endif
+#ifdef VERTEX_POINTS
+    l += vVertexLight;
+#endif
+    return l;
 }
 
 float FogFactor() {
     float z = abs(vViewZ);
-    if (uFogMode == 1) return clamp((uFogParams.y - z) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    if (uFogMode == 2) return clamp(exp(-uFogParams.z * z), 0.0, 1.0);
-    if (uFogMode == 3) { float f = uFogParams.z * z; return clamp(exp(-f * f), 0.0, 1.0); }
+#if FOG_MODE == 1
+    return clamp((uFogParams.y - z) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    return clamp(exp(-uFogParams.z * z), 0.0, 1.0);
+#elif FOG_MODE == 3
+    float f = uFogParams.z * z;
+    return clamp(exp(-f * f), 0.0, 1.0);
+#else
     return 1.0;
+#endif
 }
+
+#ifdef MAIN_TEXTURE
+#define MAIN_TEX(uv) texture(uTex0, uv)
+#else
+#define MAIN_TEX(uv) vec4(1.0)
+#endif
 
 float Hash(vec2 p) {
     return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453);
@@ -196,17 +219,17 @@ void main() {
     float cutoff = 0.5;
 
 #if defined(EFFECT_STANDARD)
-    c = uColor * texture(uTex0, uv0) * vColor;
+    c = uColor * MAIN_TEX(uv0) * vColor;
     c.rgb *= L;
     cutoff = uP0.x;
 #elif defined(EFFECT_PARTICLE)
-    c = 2.0 * uColor * vColor * texture(uTex0, uv0);
+    c = 2.0 * uColor * vColor * MAIN_TEX(uv0);
     if (uHasTex.x == 0) c.a *= 1.0 - smoothstep(0.2, 0.5, length(vUV - 0.5));
 #elif defined(EFFECT_GLOW)
-    c = uColor * texture(uTex0, uv0);
+    c = uColor * MAIN_TEX(uv0);
     c.a *= 0.35 + 0.65 * abs(dot(n, v));
 #elif defined(EFFECT_BORDERLINE)
-    vec4 base = uColor * texture(uTex0, uv0);
+    vec4 base = uColor * MAIN_TEX(uv0);
     float line = BorderMask(uP0.y) * clamp(uP0.x, 0.0, 1.0);
     c = vec4(mix(base.rgb * L, uColor2.rgb, line), base.a);
 #elif defined(EFFECT_LINEONLY)
@@ -231,12 +254,12 @@ void main() {
     if (uP0.z > 0.5) discard;
     float open = clamp(uP0.x / max(uP0.y, 1e-3), 0.0, 1.0);
     if (vUV.y < open) discard;
-    c = uColor * texture(uTex0, uv0);
+    c = uColor * MAIN_TEX(uv0);
     c.rgb *= L;
     if (vUV.y - open < 0.05) c.rgb *= 0.35;
     cutoff = 0.0;
 #elif defined(EFFECT_EYE)
-    vec4 sclera = uColor * texture(uTex0, uv0);
+    vec4 sclera = uColor * MAIN_TEX(uv0);
     vec2 p = vUV * uST1.xy + uST1.zw;
     if (uHasTex.y != 0) {
         vec4 pe = texture(uTex1, p);
@@ -251,7 +274,7 @@ void main() {
     }
     c.rgb *= L;
 #elif defined(EFFECT_FRESNEL)
-    vec4 base = uColor * texture(uTex0, uv0);
+    vec4 base = uColor * MAIN_TEX(uv0);
     float rim = pow(1.0 - abs(dot(n, v)), 2.0);
     float vis = clamp(uP0.x, 0.0, 1.0) * clamp(uP0.y, 0.0, 1.0);
     c = vec4(base.rgb * L * (1.0 - rim) + uColor2.rgb * rim, base.a * vis * mix(0.55, 1.0, rim));
@@ -260,21 +283,21 @@ void main() {
     float keep = clamp(uP0.x, 0.0, 1.0);
     float noise = Hash(floor(vUV * 48.0));
     if (noise >= keep) discard;
-    c = uColor * texture(uTex0, uv0);
+    c = uColor * MAIN_TEX(uv0);
     c.rgb *= L;
     if (keep < 1.0 && noise > keep - 0.08) c.rgb = mix(c.rgb, vec3(0.75, 0.6, 1.0), 0.7);
     cutoff = 0.0;
 #elif defined(EFFECT_OVERLAY)
-    c = uColor * texture(uTex0, uv0);
+    c = uColor * MAIN_TEX(uv0);
     c.a *= uP0.x;
 #elif defined(EFFECT_ALPHAPULSE)
-    c = uColor * texture(uTex0, uv0);
+    c = uColor * MAIN_TEX(uv0);
     c.a *= 0.6 + 0.4 * sin(uTime * uP0.x * 6.2831853);
 #elif defined(EFFECT_WATER)
     vec2 uv1 = vUV * uST1.xy + uST1.zw;
     vec2 uv2 = vUV * uST2.xy + uST2.zw;
     vec2 uv3 = vUV * uST3.xy + uST3.zw;
-    vec4 t = mix(texture(uTex0, uv0), texture(uTex2, uv2), 0.5);
+    vec4 t = mix(MAIN_TEX(uv0), texture(uTex2, uv2), 0.5);
     float ripple;
     if (uHasTex.y != 0 || uHasTex.w != 0)
         ripple = (texture(uTex1, uv1).r + texture(uTex3, uv3).r) - 1.0;
@@ -295,7 +318,7 @@ void main() {
 #ifdef CUTOUT
     if (c.a < cutoff) discard;
 #endif
-#ifndef FULLSCREEN
+#if !defined(FULLSCREEN) && FOG_MODE != 0
     float f = FogFactor();
 #ifdef ADDITIVE
     c.rgb *= f;

@@ -12,10 +12,17 @@ struct ProgramKey {
     bool lit = false;
     bool shadows = false;
     bool fullscreen = false;  // positions are clip space (blits)
+    // Compiled in rather than branched on: llvmpipe pays for every branch.
+    bool mainTexture = true;  // slot 0 has a texture
+    int fogMode = 0;          // 0 off, 1 linear, 2 exp, 3 exp2
+    int pixelPoints = 0;      // point lights shaded per pixel
+    bool vertexPoints = false;  // more point lights, shaded per vertex
     bool operator==(const ProgramKey&) const = default;
     uint32_t Hash() const {
         return static_cast<uint32_t>(effect) | static_cast<uint32_t>(blend) << 5 | (lit ? 1u << 8 : 0) |
-               (shadows ? 1u << 9 : 0) | (fullscreen ? 1u << 10 : 0);
+               (shadows ? 1u << 9 : 0) | (fullscreen ? 1u << 10 : 0) | (mainTexture ? 1u << 11 : 0) |
+               static_cast<uint32_t>(fogMode & 3) << 12 | static_cast<uint32_t>(pixelPoints & 15) << 14 |
+               (vertexPoints ? 1u << 18 : 0);
     }
 };
 

@@ -24,8 +24,9 @@ public:
     virtual void Present() {}
     virtual bool IsFullScreen() const { return false; }
     virtual void SetFullScreen(bool) {}
-    // Start of the render step: the screen is cleared to black.
-    virtual void BeginFrame() {}
+    // Start of the render step; with clearScreen the screen is cleared to
+    // black (skipped when a camera clears all of it anyway).
+    virtual void BeginFrame(bool clearScreen) {}
     // Binds `target` (viewport: the camera's rect on it, or the whole
     // target when `wholeTarget`), clears by the camera's flags and draws
     // the camera's renderers.

@@ -141,8 +141,15 @@ void RenderSystem::SetFullScreen(bool f) { backend_->SetFullScreen(f); }
 
 void RenderSystem::Render() {
     stats_ = RenderStats{};
-    backend_->BeginFrame();
-    for (Camera* cam : Camera::AllCameras()) {
+    std::vector<Camera*> cameras = Camera::AllCameras();
+    bool covered = false;
+    for (Camera* c : cameras)
+        covered |= !c->targetTexture && c->rect.x <= 0 && c->rect.y <= 0 && c->rect.x + c->rect.width >= 1 &&
+                   c->rect.y + c->rect.height >= 1 &&
+                   (c->clearFlags == CameraClearFlags::SolidColor || c->clearFlags == CameraClearFlags::Skybox) &&
+                   (cameras.front() == c);
+    backend_->BeginFrame(!covered);
+    for (Camera* cam : cameras) {
         RenderCamera(*cam);
         ++stats_.cameras;
     }

@@ -4,6 +4,7 @@
 #include "support/EngineHarness.h"
 
 #include "engine/render/ImageFile.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -238,6 +239,54 @@ TEST_F(GlRenderTest, CameraDrawsIntoItsTargetTexture) {
     ASSERT_EQ(tex->Width(), 64);
     EXPECT_TRUE(Greenish(PixelAt(*tex, 32, 16)));
     EXPECT_TRUE(Bluish(PixelAt(*tex, 1, 1)));
+}
+
+TEST_F(GlRenderTest, EveryBuiltInShaderCompilesUnderLightsFogAndShadows) {
+    Camera* cam = MakeCamera({0, 4, -9}, {0, 0, 0}, {0.2f, 0.2f, 0.25f, 1});
+    Light* sun = MakeSun({60, 20, 0});
+    sun->shadows = LightShadows::Soft;
+    for (int i = 0; i < 10; ++i) {  // more point lights than are shaded per pixel
+        auto* p = SceneObject::Create("Point");
+        p->GetTransform()->SetPosition({-4.f + i, 1.5f, -1});
+        auto* l = p->AddComponent<Light>();
+        l->range = 3;
+    }
+    RenderSettings::Get().fog = true;
+    RenderSettings::Get().fogMode = FogMode::ExponentialSquared;
+    Primitive("Plane", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    auto names = Shader::Names();
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto* o = Primitive(i % 2 ? "Sphere" : "Cube", {-5.f + (i % 8) * 1.4f, 0.6f, (i / 8) * 1.6f - 1}, {0.8f, 0.6f, 0.3f},
+                            names[i]);
+        o->GetComponent<MeshRenderer>()->SharedMaterial()->SetColor("_TintColor", {1, 0.8f, 0.4f, 0.8f});
+    }
+    auto* fx = SceneObject::Create("Sparks");
+    fx->GetTransform()->SetPosition({0, 2, 2});
+    fx->AddComponent<ParticleSystem>();
+    h.RunFrames(30);
+    auto shot = Frame();
+    for (const std::string& line : h.log.Lines()) EXPECT_EQ(line.find("error"), std::string::npos) << line;
+    std::set<uint32_t> colours;
+    for (size_t k = 0; k < shot->Pixels().size(); k += 4 * 13)
+        colours.insert(shot->Pixels()[k] | shot->Pixels()[k + 1] << 8 | shot->Pixels()[k + 2] << 16);
+    EXPECT_GT(colours.size(), 50u);
+    EXPECT_GT(render->Stats().drawCalls, static_cast<int>(names.size()));
+    (void)cam;
+}
+
+TEST_F(GlRenderTest, BorderLineFollowsTheLineValue) {
+    Camera* cam = MakeCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
+    auto* wall = Primitive("Quad", {0, 0, 0}, {0.2f, 0.2f, 0.3f}, "Custom/BorderLine");
+    wall->GetTransform()->SetLocalScale({2, 2, 1});
+    auto mat = wall->GetComponent<MeshRenderer>()->GetMaterial();
+    mat->SetColor("_LineColor", Color::Green());
+    Vector3 edge = cam->WorldToScreenPoint({0.98f, 0, 0});
+    Vector3 middle = cam->WorldToScreenPoint({0, 0, 0});
+    auto lined = Frame();
+    EXPECT_TRUE(Greenish(PixelAt(*lined, edge)));
+    EXPECT_FALSE(Greenish(PixelAt(*lined, middle)));
+    mat->SetFloat("_Line", 0);
+    EXPECT_FALSE(Greenish(PixelAt(*Frame(), edge)));
 }
 
 }  // namespace
