@@ -35,20 +35,30 @@ const NavMeshStatic* MarkOf(const Collider* c) {
     return nullptr;
 }
 
-// Either winding counts: level meshes come from several tools.
+// A triangle is walked on from its front, the side the renderer draws:
+// clockwise seen from the front, so (b - a) x (c - a) points out of it.
 unsigned char AreaOf(Vector3 a, Vector3 b, Vector3 c, bool walkable, float cosSlope) {
     if (!walkable) return RC_NULL_AREA;
     Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
-    return std::fabs(n.y) >= cosSlope ? RC_WALKABLE_AREA : RC_NULL_AREA;
+    return n.y >= cosSlope ? RC_WALKABLE_AREA : RC_NULL_AREA;
 }
 
+// Only the outside of a box is walked on (its top), never its inside.
 void AddBox(NavGeometry& g, const Vector3 corner[8], bool walkable, float cosSlope) {
     // Corner i has bit 0 = +x, bit 1 = +y, bit 2 = +z.
     static const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    Vector3 mid = (corner[0] + corner[7]) * 0.5f;
     for (auto& f : faces) {
         const Vector3 &a = corner[f[0]], &b = corner[f[1]], &c = corner[f[2]], &d = corner[f[3]];
-        g.AddTriangle(a, b, c, AreaOf(a, b, c, walkable, cosSlope));
-        g.AddTriangle(a, c, d, AreaOf(a, c, d, walkable, cosSlope));
+        Vector3 out = (a + c) * 0.5f - mid;
+        bool front = Vector3::Dot(Vector3::Cross(b - a, c - a), out) >= 0;
+        if (front) {
+            g.AddTriangle(a, b, c, AreaOf(a, b, c, walkable, cosSlope));
+            g.AddTriangle(a, c, d, AreaOf(a, c, d, walkable, cosSlope));
+        } else {
+            g.AddTriangle(a, c, b, AreaOf(a, c, b, walkable, cosSlope));
+            g.AddTriangle(a, d, c, AreaOf(a, d, c, walkable, cosSlope));
+        }
     }
 }
 

@@ -39,6 +39,7 @@ struct PhysicsBody {
     std::vector<float> shapeKey;  // the fields the shape was built from
     btCollisionObject object;
     bool inWorld = false;
+    bool warned = false;  // about a shape or place that is not finite
 
     // Pair filter state, refreshed by each sync.
     int layer = 0;

@@ -270,6 +270,7 @@ int CharacterController::Move(Vector3 motion) {
     if (!IsActiveAndEnabled()) return kCollisionNone;
     // A still controller keeps its contacts (so it stays grounded while the
     // game is paused).
+    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) return flags_;
     if (motion.SqrMagnitude() < 1e-14f || motion.Magnitude() < minMoveDistance) return flags_;
     PhysicsSystem* s = System() ? System() : PhysicsSystem::Current();
     if (!s) {

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -180,6 +181,15 @@ void SyncBody(PhysicsWorld& w, PhysicsBody& b) {
     }
     std::vector<float> key;
     BuildShapeKey(*c, key);
+    bool finite = std::all_of(key.begin(), key.end(), [](float v) { return std::isfinite(v); });
+    btTransform placement;
+    if (!finite) {
+        // A broken transform or field would poison the broadphase: keep it out.
+        if (!b.warned) Log::Warning("Physics: '" + c->Name() + "' has a shape or place that is not finite; it is left out");
+        b.warned = true;
+        w.RemoveFromWorld(b);
+        return;
+    }
     if (!b.shape || key != b.shapeKey) {
         w.RemoveFromWorld(b);
         b.shapeKey = std::move(key);
@@ -198,7 +208,14 @@ void SyncBody(PhysicsWorld& w, PhysicsBody& b) {
         b.moving = moving;
         b.ownerId = owner;
     }
-    btTransform placement = PlacementOf(b);
+    placement = PlacementOf(b);
+    const btVector3& o = placement.getOrigin();
+    if (!std::isfinite(o.x()) || !std::isfinite(o.y()) || !std::isfinite(o.z())) {
+        if (!b.warned) Log::Warning("Physics: '" + c->Name() + "' has a shape or place that is not finite; it is left out");
+        b.warned = true;
+        w.RemoveFromWorld(b);
+        return;
+    }
     if (!b.inWorld) {
         b.object.setWorldTransform(placement);
         w.AddToWorld(b);

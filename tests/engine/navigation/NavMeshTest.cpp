@@ -111,5 +111,28 @@ TEST_F(NavigationTest, WalkableMarkingFollowsTheNearestMark) {
     }
 }
 
+TEST_F(NavigationTest, OnlyFrontFacesAndOutsidesAreWalkedOn) {
+    LoadLevel(0);
+    EXPECT_FALSE(NavMesh::SamplePosition({0, -0.9f, 0}, 0.3f)) << "nothing inside the floor box";
+    // Two raised mesh floors: front (clockwise from above) up, and upside down.
+    struct Case {
+        float x;
+        std::vector<int> tris;
+        bool walkable;
+    };
+    const Case cases[] = {{-5, {0, 1, 2, 0, 2, 3}, true}, {5, {0, 2, 1, 0, 3, 2}, false}};
+    for (const Case& c : cases) {
+        SceneObject* o = SceneObject::Create("Loft");
+        o->GetTransform()->SetPosition({c.x, 3, 0});
+        o->AddComponent<NavMeshStatic>();
+        o->AddComponent<MeshCollider>()->SetMesh({{-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}, {2, 0, -2}}, c.tris);
+    }
+    ASSERT_TRUE(nav.Build());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(bool(NavMesh::SamplePosition({c.x, 3.2f, 0}, 0.3f)), c.walkable);
+    }
+}
+
 }  // namespace
 }  // namespace nav_test

@@ -12,6 +12,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <gtest/gtest.h>

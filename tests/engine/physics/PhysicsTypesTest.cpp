@@ -1,6 +1,8 @@
 // Physics components built from templates.
 #include "PhysicsFixture.h"
 
+#include <cmath>
+
 namespace physics_test {
 namespace {
 
@@ -54,6 +56,19 @@ TEST_F(PhysicsTest, BadMeshIndicesAreDroppedWithAWarning) {
     Physics::SyncTransforms();
     EXPECT_TRUE(h.log.Contains("out of range"));
     EXPECT_TRUE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}, 5));
+}
+
+TEST_F(PhysicsTest, ShapesThatAreNotFiniteAreLeftOut) {
+    BoxCollider* bad = Box("Bad", {0, 0, 0}, {std::nanf(""), 1, 1});
+    Box("Good", {0, 0, 3}, {1, 1, 1});
+    Physics::SyncTransforms();
+    EXPECT_TRUE(h.log.Contains("not finite"));
+    EXPECT_EQ(physics.BodyCount(), 1);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10));
+    EXPECT_TRUE(Physics::Raycast({0, 5, 3}, {0, -1, 0}, 10));
+    bad->size = {1, 1, 1};  // mended: it comes back
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10));
 }
 
 }  // namespace
