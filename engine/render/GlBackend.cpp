@@ -78,7 +78,7 @@ struct DrawItem {
     uint32_t sub;
     bool mirrored;
     float distance;
-    Matrix4x4 model;
+    uint32_t model;  // index into the frame's model matrices
 };
 
 struct Plane {
@@ -225,7 +225,6 @@ private:
     std::unordered_map<uint32_t, GpuMesh> meshes_;
     std::unordered_map<uint32_t, GpuTexture> textures_;
     std::unordered_map<uint32_t, GpuTarget> targets_;
-    uint32_t nextTarget_ = 1;
     GLuint white_ = 0;
     GLuint samplerRepeat_ = 0, samplerClamp_ = 0, samplerNearest_ = 0;
     GLuint instanceVbo_ = 0;
@@ -256,6 +255,7 @@ private:
     bool shadowSoft_ = false;
     std::shared_ptr<Material> fallback_;
     std::vector<DrawItem> items_;
+    std::vector<Matrix4x4> models_;
     std::vector<Matrix4x4> instanceData_;
 };
 
@@ -551,7 +551,10 @@ GLuint GlBackend::TextureFor(const Texture2D* tex) {
 
 GpuTarget* GlBackend::TargetFor(RenderTexture* rt) {
     if (!rt) return nullptr;
-    if (rt->nativeId == 0) rt->nativeId = nextTarget_++;
+    // Ids are unique across backends, so a target made under an earlier
+    // backend never names another one's GPU objects.
+    static uint32_t nextTarget = 1;
+    if (rt->nativeId == 0 || !targets_.count(rt->nativeId)) rt->nativeId = nextTarget++;
     GpuTarget& t = targets_[rt->nativeId];
     if (t.fbo && t.w == rt->Width() && t.h == rt->Height()) return &t;
     if (!t.fbo) {
@@ -834,6 +837,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
 
     // Visible renderers into draw items.
     items_.clear();
+    models_.clear();
     Plane planes[6];
     FrustumPlanes(proj_ * view_, planes);
     const uint32_t mask = static_cast<uint32_t>(cam.cullingMask);
@@ -847,6 +851,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
         if (!Visible(planes, wb)) continue;
         GpuMesh* g = Upload(mesh);
         ++stats.objects;
+        models_.push_back(model);
         const bool mirrored = Mirrored(model);
         const float dist = Vector3::Dot(wb.center - camPos, camFwd);
         for (uint32_t s = 0; s < g->subs.size(); ++s) {
@@ -856,7 +861,8 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
             const Shader& sh = *mat->GetShader();
             ProgramKey key = KeyFor(*mat, false);
             key.shadows = sh.Lit() && shadowsOn_ && r->receiveShadows;
-            items_.push_back({mat->RenderQueue(), key.Hash(), key, mat, g, s, mirrored, dist, model});
+            items_.push_back({mat->RenderQueue(), key.Hash(), key, mat, g, s, mirrored, dist,
+                              static_cast<uint32_t>(models_.size() - 1)});
         }
     }
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -870,7 +876,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     });
     instanceData_.clear();
     instanceData_.reserve(items_.size());
-    for (const DrawItem& it : items_) instanceData_.push_back(it.model);
+    for (const DrawItem& it : items_) instanceData_.push_back(models_[it.model]);
 
     // Target, viewport and clearing.
     SetViewport(target, cam.rect, whole);
