@@ -14,6 +14,13 @@ using engine::Color;
 CpuRaster2D::CpuRaster2D(int width, int height, Color clear)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, clear) {}
 
+CpuRaster2D CpuRaster2D::FromPixels(int width, int height, const std::vector<uint8_t>& rgba) {
+    CpuRaster2D r(width, height);
+    for (size_t i = 0; i < r.pixels_.size() && i * 4 + 3 < rgba.size(); ++i)
+        r.pixels_[i] = {rgba[i * 4] / 255.f, rgba[i * 4 + 1] / 255.f, rgba[i * 4 + 2] / 255.f, rgba[i * 4 + 3] / 255.f};
+    return r;
+}
+
 namespace {
 
 Color Unpack(uint32_t c) {

@@ -8,6 +8,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/render/DrawList2D.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace widget_test {
@@ -15,6 +16,8 @@ namespace widget_test {
 class CpuRaster2D {
 public:
     CpuRaster2D(int width, int height, engine::Color clear = engine::Color::Black());
+    // An image to inspect with the same queries (a screenshot, rows bottom to top).
+    static CpuRaster2D FromPixels(int width, int height, const std::vector<uint8_t>& rgba);
     void Draw(const engine::DrawList2D& list);
 
     int Width() const { return width_; }
