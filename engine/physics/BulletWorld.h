@@ -90,7 +90,6 @@ struct PhysicsWorld {
     bool queriesHitTriggers = true;
     bool dirty = true;
     uint64_t lastSyncFrame = ~0ull;
-    bool inStep = false;
 
     bool LayersCollide(int a, int b) const {
         if (a < 0 || a > 31 || b < 0 || b > 31) return true;
