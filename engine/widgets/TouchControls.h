@@ -33,8 +33,8 @@
 //   "Return", "pad:a"), which must go down while the button is visible.
 //   A touch that goes down and up within one frame still reports down,
 //   pressed and up in that frame.
-//   SetVisible(false) hides the button's whole subtree (not drawn, not
-//   touchable, keys ignored).
+//   SetVisible(false) hides the button's whole subtree (still laid out, but
+//   not drawn, not touchable, keys ignored).
 //
 // JSON forms:
 //   {"type": "engine.Joystick", "radius": 80, "thumb": {"ref": "Thumb"},

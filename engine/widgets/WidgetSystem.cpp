@@ -122,7 +122,7 @@ uint32_t RolesOf(Component* c) {
 
 }  // namespace
 
-void WidgetSystem::Collect(SceneObject* obj, int panel, float scale) {
+void WidgetSystem::Collect(SceneObject* obj, int panel, float scale, bool hidden) {
     if (!obj->ActiveSelf()) return;
     const auto& comps = obj->Components();
     // The scratch is only read before recursing into the children.
@@ -137,8 +137,9 @@ void WidgetSystem::Collect(SceneObject* obj, int panel, float scale) {
     }
     int mine = panel;
     if (any & (kRoleActionButton | kRolePanel)) {
+        // A hidden action button's subtree is laid out but not drawn or touched.
         for (size_t i = 0; i < n; ++i)
-            if ((roles[i] & kRoleActionButton) && !static_cast<ActionButton*>(comps[i].get())->Visible()) return;
+            if ((roles[i] & kRoleActionButton) && !static_cast<ActionButton*>(comps[i].get())->Visible()) hidden = true;
         for (size_t i = 0; i < n; ++i)
             if (roles[i] & kRolePanel) {
                 auto* p = static_cast<Panel*>(comps[i].get());
@@ -159,6 +160,9 @@ void WidgetSystem::Collect(SceneObject* obj, int panel, float scale) {
             uint32_t r = roles[i];
             if (!r) continue;
             Component* c = comps[i].get();
+            if (r & kRoleAnchor) anchors_.emplace_back(static_cast<Anchor*>(c));
+            if (r & kRoleGrid) grids_.emplace_back(static_cast<Grid*>(c));
+            if (hidden) continue;
             if (r & kRoleWidget) {
                 auto* w = static_cast<Widget*>(c);
                 Item it;
@@ -170,8 +174,6 @@ void WidgetSystem::Collect(SceneObject* obj, int panel, float scale) {
                 items_.push_back(std::move(it));
             }
             if ((r & kRoleHandler) && dynamic_cast<PointerHandler*>(c)->AcceptsPointer()) handler = true;
-            if (r & kRoleAnchor) anchors_.emplace_back(static_cast<Anchor*>(c));
-            if (r & kRoleGrid) grids_.emplace_back(static_cast<Grid*>(c));
             if (r & kRoleJoystick) joysticks_.emplace_back(static_cast<Joystick*>(c));
             if (r & kRoleActionButton) actionButtons_.emplace_back(static_cast<ActionButton*>(c));
             if ((r & kRoleButton) && !static_cast<Button*>(c)->keys.empty())
@@ -180,7 +182,7 @@ void WidgetSystem::Collect(SceneObject* obj, int panel, float scale) {
         if (handler)
             for (size_t i = firstItem; i < items_.size(); ++i) items_[i].hittable = true;
     }
-    for (Transform* ch : obj->GetTransform()->Children()) Collect(ch->Owner(), mine, scale);
+    for (Transform* ch : obj->GetTransform()->Children()) Collect(ch->Owner(), mine, scale, hidden);
 }
 
 void WidgetSystem::Layout() {
@@ -201,7 +203,7 @@ void WidgetSystem::Layout() {
         implicit.rank = -1;
         panels_.push_back(implicit);
         for (Transform* ch : root->GetTransform()->Children()) screenRoots_.emplace_back(ch->Owner());
-        Collect(root->Owner(), implicit.order, root->Scale());
+        Collect(root->Owner(), implicit.order, root->Scale(), false);
     }
 
     for (auto& it : items_)

@@ -117,7 +117,7 @@ private:
         float scale = 1;
         bool hittable = false;
     };
-    void Collect(SceneObject* obj, int panel, float scale);
+    void Collect(SceneObject* obj, int panel, float scale, bool hidden);
     void ProcessTouches();
     void CancelCaptures();
     void ProcessTaps();

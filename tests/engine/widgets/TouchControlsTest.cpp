@@ -162,4 +162,17 @@ TEST_F(TouchControls, ControlsThatGoAwayOrLoseInputEndTheirReports) {
     EXPECT_EQ(reports.log, (std::vector<std::string>{"end"}));
 }
 
+TEST_F(TouchControls, OneThumbOnTheStickAndTheOtherOnTheButtonWorkTogether) {
+    Down(1, Screen({-400, -200 + 80}));
+    Frames();
+    Down(2, Screen({400, -200}));
+    Frames();
+    Up(2, Screen({400, -200}));
+    Frames();
+    Up(1, Screen({-400, -120}));
+    Frames();
+    EXPECT_EQ(reports.log, (std::vector<std::string>{"move", "move", "down", "pressed", "move", "up", "end"}));
+    for (Vector2 m : reports.moves) EXPECT_TRUE(Near(m, {0, 1}));
+}
+
 }  // namespace
