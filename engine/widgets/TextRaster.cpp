@@ -14,7 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr size_t kMaxOpenSizes = 12;
 
 // Decodes one UTF-8 sequence at `i`; bad bytes read as U+FFFD, one byte each.
@@ -84,7 +83,7 @@ std::string RightTrim(std::string s) {
 }  // namespace
 
 struct TextRaster::Impl {
-    std::string path = kDefaultFont;
+    std::string path = TextRaster::kDefaultFontPath;
     int face = 0;
     bool tried = false;
     bool ok = false;

@@ -32,6 +32,7 @@ struct TextLayout {
 
 class TextRaster {
 public:
+    static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     static TextRaster& Instance();
 
     // Defaults to the system WenQuanYi Micro Hei; set before first use

@@ -1,5 +1,7 @@
 #include "engine/widgets/TextRaster.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -61,6 +63,22 @@ TEST(TextRaster, EqualLinesShareOneCachedTexture) {
     EXPECT_EQ(a.lines[0]->texture, b.lines[0]->texture);
     TextLayout c = t.Layout("Continue", 30, 0);
     EXPECT_NE(a.lines[0]->texture, c.lines[0]->texture) << "another size is another line";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextRaster, AMissingFontIsLoggedOnceAndTextDrawsNothing) {
+    engine::LogCapture log;
+    TextRaster& t = TextRaster::Instance();
+    t.SetFontPath("/nonexistent/font.ttc");
+    EXPECT_FALSE(t.Available());
+    EXPECT_TRUE(t.Layout("Quiet", 20, 0).lines.empty());
+    EXPECT_FALSE(t.HasGlyph(U'Q'));
+    EXPECT_EQ(log.Count("error: UI font \"/nonexistent/font.ttc\" cannot be read"), 1);
+    t.SetFontPath(TextRaster::kDefaultFontPath);
+    EXPECT_TRUE(t.Available());
 }
 
 }  // namespace
