@@ -3,7 +3,8 @@
 // against a bare SDL + OpenGL loop drawing the same cube mesh N times with
 // the same lighting, one instanced draw per colour. Each frame ends with
 // glFinish so the software rasteriser's work is counted. The ratio table
-// is printed at the end.
+// at the end takes the best run of each (use --benchmark_repetitions=N on
+// a busy machine).
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -96,11 +98,13 @@ void BM_EngineLitCubes(benchmark::State& state) {
         o2->AddComponent<MeshRenderer>()->SetSharedMaterial(mats[i % 4]);
     }
     engine.RunFrames(2);  // uploads
-    EngineFps()[n] = TimedLoop(state, [&] {
+    // Best of the repetitions: other work on the machine only slows a run.
+    double& best = EngineFps()[n];
+    best = std::max(best, TimedLoop(state, [&] {
         engine.RunFrame();
         render->Present();
         glFinish();
-    });
+    }));
     state.counters["drawCalls"] = render->Stats().drawCalls;
     engine.RemoveSystem(render.get());
 }
@@ -192,7 +196,8 @@ void BM_BareLitCubes(benchmark::State& state) {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    BareFps()[n] = TimedLoop(state, [&] {
+    double& best = BareFps()[n];
+    best = std::max(best, TimedLoop(state, [&] {
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0.19f, 0.3f, 0.47f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -215,7 +220,7 @@ void BM_BareLitCubes(benchmark::State& state) {
         }
         SDL_GL_SwapWindow(win);
         glFinish();
-    });
+    }));
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
     glDeleteBuffers(1, &inst);

@@ -880,7 +880,12 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
 
     // Target, viewport and clearing.
     SetViewport(target, cam.rect, whole);
-    glEnable(GL_SCISSOR_TEST);
+    // Scissored clears are slower on the software rasteriser; only a
+    // partial viewport needs one.
+    const bool fullView = whole || (cam.rect.x <= 0 && cam.rect.y <= 0 && cam.rect.x + cam.rect.width >= 1 &&
+                                    cam.rect.y + cam.rect.height >= 1);
+    if (fullView) glDisable(GL_SCISSOR_TEST);
+    else glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox) {
         Color bg = cam.backgroundColor;
