@@ -1,0 +1,125 @@
+// Plays every tests/replays/*.replay through the game binary, headless,
+// from boot, and checks its event trace against the .expect file beside it.
+//
+// .expect lines, checked in order against the trace:
+//   kind detail          the next trace event of that kind with exactly that detail
+//   !kind detail         no event of that kind and detail anywhere in the trace
+//   save KEY VALUE       after the run, `savetool decode` shows "KEY":VALUE
+//   # comment / blank    ignored
+// The first line may be "args: ..." with extra game arguments (e.g. --frames 900).
+#include "engine/codec/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Event {
+    std::string kind, detail;
+};
+
+std::vector<Event> ReadTrace(const fs::path& p) {
+    std::vector<Event> out;
+    std::istringstream in(Slurp(p));
+    std::string line;
+    while (std::getline(in, line)) {
+        auto r = engine::ParseJson(line);
+        if (r) out.push_back({(*r.value)["kind"].AsString(), (*r.value)["detail"].AsString()});
+    }
+    return out;
+}
+
+std::vector<fs::path> Replays() {
+    std::vector<fs::path> out;
+    const char* dir = std::getenv("QR_REPLAYS");
+    if (!dir) return out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".replay") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ReplayRun : public ::testing::TestWithParam<fs::path> {};
+
+}  // namespace
+
+TEST_P(ReplayRun, TraceMatchesItsExpectations) {
+    const fs::path replay = GetParam();
+    fs::path expect = replay;
+    expect.replace_extension(".expect");
+    ASSERT_TRUE(fs::exists(expect)) << "no " << expect;
+    fs::path dir = fs::temp_directory_path() / ("qr-replay-" + std::to_string(::getpid()) + "-" + replay.stem().string());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
+    std::istringstream spec(Slurp(expect));
+    std::string first, extra;
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(spec, l);) lines.push_back(l);
+    if (!lines.empty() && lines[0].rfind("args:", 0) == 0) extra = lines[0].substr(5);
+
+    fs::path trace = dir / "trace.jsonl";
+    std::string cmd = std::string("\"") + std::getenv("QR_GAME") + "\" --headless --seed 1 --data-dir \"" +
+                      (dir / "data").string() + "\" --replay \"" + replay.string() + "\" --events \"" +
+                      trace.string() + "\" " + extra + " > \"" + (dir / "out.txt").string() + "\" 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(dir / "out.txt");
+    std::vector<Event> events = ReadTrace(trace);
+    std::string save;
+    size_t at = 0;
+    for (const std::string& l : lines) {
+        if (l.empty() || l[0] == '#' || l.rfind("args:", 0) == 0) continue;
+        if (l.rfind("save ", 0) == 0) {
+            if (save.empty()) {
+                std::string dec = std::string("\"") + std::getenv("QR_SAVETOOL") + "\" decode \"" +
+                                  (dir / "data" / "system.config").string() + "\" > \"" + (dir / "save.json").string() + "\"";
+                EXPECT_EQ(std::system(dec.c_str()), 0);
+                save = Slurp(dir / "save.json");
+            }
+            std::string rest = l.substr(5);
+            size_t sp = rest.find(' ');
+            std::string needle = "\"" + rest.substr(0, sp) + "\":" + rest.substr(sp + 1);
+            std::string compact;
+            for (char c : save)
+                if (c != ' ' && c != '\n') compact += c;
+            EXPECT_NE(compact.find(needle), std::string::npos) << "save lacks " << needle << "\n" << save;
+            continue;
+        }
+        bool negate = l[0] == '!';
+        std::string body = negate ? l.substr(1) : l;
+        size_t sp = body.find(' ');
+        Event want{body.substr(0, sp), sp == std::string::npos ? "" : body.substr(sp + 1)};
+        if (negate) {
+            for (auto& e : events)
+                EXPECT_FALSE(e.kind == want.kind && e.detail == want.detail) << "unexpected: " << l;
+            continue;
+        }
+        size_t found = at;
+        while (found < events.size() && !(events[found].kind == want.kind && events[found].detail == want.detail)) ++found;
+        EXPECT_LT(found, events.size()) << "expected after event #" << at << ": " << l;
+        if (found < events.size()) at = found + 1;
+    }
+    if (HasFailure()) std::cerr << "trace kept in " << trace << "\n";
+    else fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ReplayRun, ::testing::ValuesIn(Replays()),
+                         [](const auto& info) {
+                             std::string n = info.param.stem().string();
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ReplayRun);
