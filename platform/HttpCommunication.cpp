@@ -1,0 +1,126 @@
+#include "platform/HttpCommunication.h"
+
+#include "BuildSettings.h"
+
+#include "engine/codec/UrlCoding.h"
+
+#include <cctype>
+#include <climits>
+#include <optional>
+#include <vector>
+
+namespace orvane::indiegame {
+
+namespace {
+
+std::string& HostOverride() {
+    static std::string h;
+    return h;
+}
+
+// host, host:port or [v6]:port; nothing that could change the path or
+// carry credentials.
+bool IsHostPort(const std::string& s) {
+    if (s.empty() || s.size() > 255) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']')
+            return false;
+    return true;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t p = s.find(sep, start);
+        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+        if (p == std::string::npos) break;
+        start = p + 1;
+    }
+    return out;
+}
+
+// A 32-bit integer with optional surrounding white space and sign.
+std::optional<int> ParseInt(const std::string& s) {
+    size_t i = 0, n = s.size();
+    while (i < n && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    while (n > i && std::isspace(static_cast<unsigned char>(s[n - 1]))) --n;
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i == n) return std::nullopt;
+    long long v = 0;
+    for (; i < n; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+        v = v * 10 + (s[i] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
+    }
+    if (negative) v = -v;
+    if (v > INT_MAX || v < INT_MIN) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+bool HttpCommunication::VersionInfo::Result::NeedUpdate() const { return NeedUpdate(buildsettings::kAppVersion); }
+
+bool HttpCommunication::VersionInfo::Result::NeedUpdate(const std::string& appVersion) const {
+    if (last_client_version.empty()) return false;
+    std::vector<std::string> server = Split(last_client_version, '.');
+    std::vector<std::string> app = Split(appVersion, '.');
+    if (server.size() > app.size()) return true;
+    if (server.size() < app.size()) return false;
+    for (size_t i = 0; i < server.size(); ++i) {
+        std::optional<int> s = ParseInt(server[i]);
+        std::optional<int> a = ParseInt(app[i]);
+        if (!s || !a) {
+            engine::Log::Error("NeedUpdate: version part \"" + (s ? app[i] : server[i]) +
+                               "\" is not an integer (server " + last_client_version + ", app " + appVersion + ")");
+            return false;
+        }
+        if (*s > *a) return true;
+    }
+    return false;
+}
+
+void HttpCommunication::SetHostOverride(const std::string& hostPort) {
+    if (!hostPort.empty() && !IsHostPort(hostPort)) {
+        engine::Log::Warning("Update host \"" + hostPort + "\" ignored: give HOST or HOST:PORT");
+        return;
+    }
+    HostOverride() = hostPort;
+}
+
+std::string HttpCommunication::VersionCheckUrl() {
+    const std::string& host = HostOverride().empty() ? std::string(buildsettings::kUpdateHost) : HostOverride();
+    return "http://" + host + kVersionPath;
+}
+
+Common::NetRequest::Fields HttpCommunication::VersionRequestFields(const std::string& ts) {
+    return {
+        {"gameid", buildsettings::kUpdateGameId},
+        {"ac", "readgameversion"},
+        {"ts", ts},
+        {"token", Common::NetRequest::GetMD5(std::string(buildsettings::kUpdateSignSecret) + ts + "|")},
+    };
+}
+
+HttpCommunication::UpdateDecision HttpCommunication::DecideUpdate(const VersionInfo* info) {
+    return DecideUpdate(info, buildsettings::kAppVersion);
+}
+
+HttpCommunication::UpdateDecision HttpCommunication::DecideUpdate(const VersionInfo* info,
+                                                                  const std::string& appVersion) {
+    UpdateDecision d;
+    if (!info || info->code != SornetInfo::code_ok || !info->result.NeedUpdate(appVersion) ||
+        info->result.force_update == VersionInfo::UpdateFlag_Close)
+        return d;
+    d.result = info->result;
+    d.result.tiptxt = engine::PercentUnescape(info->result.tiptxt);
+    if (info->result.force_update == VersionInfo::UpdateFlag_Force)
+        d.prompt = UpdatePrompt::Force;
+    else if (info->result.force_update == VersionInfo::UpdateFlag_Weak)
+        d.prompt = UpdatePrompt::Weak;
+    return d;
+}
+
+}  // namespace orvane::indiegame
