@@ -295,7 +295,7 @@ def fall_buckle():
 
 def fall_mid():
     p = Pose()
-    p[HIPY] = 0.36
+    p[HIPY] = 0.41
     p[HIPZ] = 0.12
     p[BODYX] = 62
     p[ex(HEAD)] = -18
@@ -312,7 +312,7 @@ def fall_mid():
 def lying(bounce=0.0):
     """Face down on the floor, cheek turned, arms spread past the head."""
     p = Pose()
-    p[HIPY] = 0.25 + bounce
+    p[HIPY] = 0.27 + bounce
     p[HIPZ] = 0.2
     p[BODYX] = 88
     p[BODYZ] = 0
@@ -335,7 +335,7 @@ def clip_foraging(t):
     p = lying()
     # Weak struggling while she is dragged: limbs twitch, body tugged.
     p[HIPZ] = 0.2 - 0.03 * (1 - math.cos(w * t)) / 2
-    p[HIPY] = 0.25 + 0.012 * max(0.0, math.sin(w * t * 2))
+    p[HIPY] = 0.27 + 0.012 * max(0.0, math.sin(w * t * 2))
     p[BODYZ] = 4 * math.sin(w * t)
     p[ex(HEAD)] = -28 + 6 * math.sin(w * t * 2 + 0.5)
     for s, sg in (("L", 1), ("R", -1)):
@@ -344,6 +344,77 @@ def clip_foraging(t):
         p[ex(THIGH[s])] = -26 + 7 * math.sin(w * t + (0 if s == "L" else math.pi))
         p[ex(CALF[s])] = 18 + 20 * max(0.0, math.sin(w * t + (0.3 if s == "L" else 0.3 + math.pi)))
     return p
+
+
+
+# ------------------------------------------------------- foot contact ----
+# Forward kinematics of the legs (same offsets as the model below), used to
+# keep planted feet on the floor: bent-knee poses lower the hips to match.
+def _rot(x, y, z):
+    def rx(a):
+        c, s = math.cos(a), math.sin(a)
+        return [[1, 0, 0], [0, c, -s], [0, s, c]]
+
+    def ry(a):
+        c, s = math.cos(a), math.sin(a)
+        return [[c, 0, s], [0, 1, 0], [-s, 0, c]]
+
+    def rz(a):
+        c, s = math.cos(a), math.sin(a)
+        return [[c, -s, 0], [s, c, 0], [0, 0, 1]]
+
+    return _mm(ry(math.radians(y)), _mm(rx(math.radians(x)), rz(math.radians(z))))
+
+
+def _mm(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+
+def _mv(a, v):
+    return [sum(a[i][k] * v[k] for k in range(3)) for i in range(3)]
+
+
+def _add(a, b):
+    return [a[i] + b[i] for i in range(3)]
+
+
+def lowest_sole(p):
+    """Height of the lowest point of either shoe sole."""
+    f = p.full()
+    low = 9.0
+    for s, out in (("L", -1), ("R", 1)):
+        r = _rot(f[BODYX], 0, f[BODYZ])
+        pos = [0, f[HIPY], f[HIPZ]]
+        r = _mm(r, _rot(0, f[PELY], f[PELZ]))
+        pos = _add(pos, _mv(r, [0.072 * out, -0.02, 0]))
+        r = _mm(r, _rot(f[ex(THIGH[s])], 0, f[ez(THIGH[s])]))
+        pos = _add(pos, _mv(r, [0, -0.24, 0]))
+        r = _mm(r, _rot(f[ex(CALF[s])], 0, 0))
+        pos = _add(pos, _mv(r, [0, -0.215, 0]))
+        r = _mm(r, _rot(f[ex(FOOT[s])], 0, 0))
+        for z in (-0.04, 0.1):
+            low = min(low, _add(pos, _mv(r, [0, -0.043, z]))[1])
+    return low
+
+
+def planted(p):
+    """The pose with the hips moved so the lowest sole touches the floor."""
+    p[HIPY] = p.get(HIPY, REST[HIPY]) - lowest_sole(p)
+    return p
+
+
+def planted_loop(fn, T, samples=48):
+    """A loop whose hips are raised or lowered by one constant so that its
+    lowest sole stays on the floor on average over the cycle."""
+    lows = [lowest_sole(fn(T * i / samples)) for i in range(samples)]
+    offset = -(min(lows) + max(lows)) / 2
+
+    def shifted(t):
+        p = fn(t)
+        p[HIPY] = p.get(HIPY, REST[HIPY]) + offset
+        return p
+
+    return shifted
 
 
 # ------------------------------------------------------------ clips ----
@@ -359,20 +430,20 @@ LOOPS = [
     ("Idel", IDLE_T, clip_idle, 16),
     ("Go", GO_T, clip_go, 16),
     ("Run", RUN_T, clip_run, 16),
-    ("GirlPlot_ShouShangIdle", HURT_IDLE_T, clip_hurt_idle, 12),
-    ("GirlPlot_ShouShangZou", HURT_WALK_T, clip_hurt_walk, 16),
-    ("PushCycle", PUSH_CYCLE_T, clip_push_cycle, 12),
+    ("GirlPlot_ShouShangIdle", HURT_IDLE_T, planted_loop(clip_hurt_idle, HURT_IDLE_T), 12),
+    ("GirlPlot_ShouShangZou", HURT_WALK_T, planted_loop(clip_hurt_walk, HURT_WALK_T), 16),
+    ("PushCycle", PUSH_CYCLE_T, planted_loop(clip_push_cycle, PUSH_CYCLE_T), 12),
     ("DeadForaging", FORAGE_T, clip_foraging, 12),
 ]
 
 # One-shot clips: (name, wrapMode, [(time, pose), ...]); eased between poses.
 KEYED = [
-    ("Dead", 8, [(0.0, neutral()), (0.22, fall_buckle()), (0.62, fall_mid()), (0.86, lying()),
+    ("Dead", 8, [(0.0, neutral()), (0.22, planted(fall_buckle())), (0.62, fall_mid()), (0.86, lying()),
                  (0.98, lying(0.025)), (1.15, lying())]),
-    ("PushStart", 1, [(0.0, neutral()), (0.55, crouch_reach()), (1.667, push_pose())]),
-    ("PushEnd", 1, [(0.0, push_pose()), (0.7, crouch_reach()), (1.6, neutral())]),
-    ("Open", 1, [(0.0, neutral()), (0.32, pull_reach()), (0.62, pull_down()), (0.85, pull_down()),
-                 (1.25, neutral())]),
+    ("PushStart", 1, [(0.0, neutral()), (0.55, planted(crouch_reach())), (1.667, planted(push_pose()))]),
+    ("PushEnd", 1, [(0.0, planted(push_pose())), (0.7, planted(crouch_reach())), (1.6, neutral())]),
+    ("Open", 1, [(0.0, neutral()), (0.32, planted(pull_reach())), (0.62, planted(pull_down())),
+                 (0.85, planted(pull_down())), (1.25, neutral())]),
 ]
 
 
