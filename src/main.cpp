@@ -3,17 +3,19 @@
 #include "GameTypes.h"
 #include "engine/app/Application.h"
 #include "engine/app/StandardPlatform.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 
 int main(int argc, char** argv) {
     engine::AppHooks hooks;
     hooks.registerTypes = game_main::RegisterAllTypes;
-    hooks.extraOptions = {{"--language", "Chs, Cht, En or Jp: the text language after start-up"},
+    hooks.extraOptions = {{"--language", "Chs, Cht, En or Jp: the text language after the start-up load"},
                           {"--update-host", "HOST:PORT of the version service (testing)"}};
     hooks.makePlatform = engine::MakeStandardPlatform;
-    hooks.boot = [](engine::Engine&, const engine::AppOptions&) {
-        return engine::SceneManager::LoadScene("Boot") != nullptr;
+    hooks.boot = [](engine::Engine&, const engine::AppOptions& o) {
+        game_main::ApplyOptionsBeforeBoot(o.extra);
+        if (!engine::SceneManager::LoadScene("Boot")) return false;
+        game_main::ApplyOptionsAfterBoot(o.extra);
+        return true;
     };
     return engine::RunApplication(argc, argv, hooks);
 }
