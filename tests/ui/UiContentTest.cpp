@@ -1,0 +1,203 @@
+// The shipped screen templates and localisation files, read from content/.
+#include "UiTestKit.h"
+
+#include "ui/UI_LevelMap.h"
+#include "ui/UI_Main.h"
+#include "ui/UI_StartMenu.h"
+#include "ui/LineButton.h"
+#include "ui/UI_MessageBox.h"
+#include "ui/UI_Talk.h"
+#include "ui/UI_Update.h"
+
+#include "game/GameSetting.h"
+
+#include "framework/Helper.h"
+
+#include "engine/codec/XmlTextTable.h"
+#include "engine/resources/Resources.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/TextRaster.h"
+#include "engine/widgets/TouchControls.h"
+
+#include <map>
+#include <set>
+
+using namespace orvane::indiegame;
+
+namespace {
+
+// Every screen the game shows, with the objects its code reacts to.
+const std::map<std::string, std::vector<std::string>> kScreens = {
+    {"UI_Logo_Warning", {}},
+    {"UI_Logo", {}},
+    {"UI_Logo_Sornet", {}},
+    {"UI_Update_Force", {"UpdateBtn"}},
+    {"UI_Update_Weak", {"UpdateBtn", "CancelBtn"}},
+    {"UI_StartMenu", {"TouchBtn", "NewGameBtn", "ContinueBtn", "CreditsBtn"}},
+    {"UI_LevelMap", {"Chapter-1", "Chapter-2", "Chapter-3", "Chapter-4", "Chapter-5", "Chapter-6", "Level-1", "Level-2",
+                     "Level-3", "Level-4", "Level-5", "Level-6", "BackBtn"}},
+    {"UI_Option", {"BackBtn", "MusicBtn", "SoundBtn"}},
+    {"UI_About", {}},
+    {"UI_About_End", {}},
+    {"UI_Restart", {"RestartBtn", "QuitBtn"}},
+    {"UI_Loading", {}},
+    {"UI_Main", {"MenuBtn"}},
+    {"UI_PauseMenu", {"ResumeBtn", "RestartBtn", "OptionBtn", "QuitBtn"}},
+    {"UI_Lose", {"RestartBtn", "QuitBtn"}},
+    {"UI_Chapter_Black", {}},
+    {"UI_Chapter_White", {}},
+    {"UI_BlackScreen", {}},
+    {"UI_ChatBubbles", {}},
+    {"UI_Talk", {}},
+    {"UI_MessageBox", {}},
+};
+const std::vector<std::string> kLineButtons = {"UpdateBtn", "CancelBtn", "NewGameBtn", "ContinueBtn", "CreditsBtn",
+                                               "ResumeBtn", "OptionBtn", "QuitBtn",   "RestartBtn"};
+const char* kLanguages[] = {"Chs", "Cht", "En", "Jp"};
+
+class Content : public ui_test::UiTest {
+protected:
+    Content() {
+        h.engine.SetContentSource(&resources);
+        GameSetting::Instance().Load();
+    }
+
+    static std::map<std::string, std::string> Table(const std::string& code) {
+        auto text = engine::Resources::ReadPackageFile(UI_Localization::FilePath(code));
+        engine::XmlTextTable t = engine::ReadXmlTextTable(text ? *text : "");
+        EXPECT_TRUE(text.has_value()) << code;
+        EXPECT_EQ(t.error, "") << code;
+        return {t.entries.begin(), t.entries.end()};
+    }
+    // The shown parameter each screen needs to run its show step.
+    static std::any ParamFor(const std::string& name) {
+        if (name == "UI_Chapter_Black" || name == "UI_Chapter_White") return std::any(2);
+        if (name == "UI_BlackScreen") return std::any(false);
+        if (name == "UI_Restart") return std::any(std::function<void(bool)>([](bool) {}));
+        if (name == "UI_Talk") return std::any(TalkData{"#Loading", 5.f});
+        if (name == "UI_MessageBox")
+            return std::any(UI_MessageBox::MessageBoxInfo{"#Loading", UI_MessageBox::MessageButton::Yes | UI_MessageBox::MessageButton::No, {}});
+        if (name == "UI_Update_Force" || name == "UI_Update_Weak") {
+            HttpCommunication::VersionInfo::Result r;
+            r.tiptxt = "A newer version with more rooms is ready.";
+            r.download_url = "https://example.org/";
+            return std::any(r);
+        }
+        if (name == "UI_ChatBubbles") {
+            static engine::Transform* speaker = nullptr;
+            speaker = engine::SceneObject::Create("Speaker")->GetTransform();
+            return std::any(std::vector<std::any>{std::any(std::string("…")), std::any(speaker), std::any(2.f)});
+        }
+        return {};
+    }
+    engine::Resources resources;
+};
+
+TEST_F(Content, EveryScreenLoadsUnderItsOwnNameWithTheObjectsItsCodeNames) {
+    for (const auto& [name, objects] : kScreens) {
+        SCOPED_TRACE(name);
+        h.log.Clear();
+        UIBase* ui = Manager()->ShowUI(name, ParamFor(name));
+        ASSERT_NE(ui, nullptr);
+        EXPECT_EQ(ui->ScreenName(), name);
+        Frames(2);
+        for (const std::string& o : objects) {
+            engine::Transform* t = pellum::common::Helper::FindChildByName(ui->GetTransform(), o);
+            ASSERT_NE(t, nullptr) << o;
+            EXPECT_TRUE(t->Owner()->GetComponent<engine::Button>()) << o << " is a button";
+            bool line = std::find(kLineButtons.begin(), kLineButtons.end(), o) != kLineButtons.end() &&
+                        name != "UI_Option" && name != "UI_LevelMap";
+            if (line) EXPECT_TRUE(t->Owner()->GetComponent<LineButton>()) << o << " is a line button";
+        }
+        for (const std::string& l : h.log.Lines())
+            if (l.find("SdkConfig.json") == std::string::npos)  // the platform bridge's file, not a screen's
+                EXPECT_TRUE(l.rfind("info:", 0) == 0) << l;
+        Manager()->CloseAllUI(true);
+        Frames();
+    }
+}
+
+TEST_F(Content, ScreensHoldTheWidgetsTheirFieldsName) {
+    auto* main = Manager()->ShowUI<UI_Main>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->aBtn && main->joystick && main->pauseBtn && main->touchControlRoot);
+    EXPECT_FALSE(main->aBtn->Visible());
+    auto* map = Manager()->ShowUI<UI_LevelMap>();
+    EXPECT_EQ(map->chapterList.size(), 6u);
+    EXPECT_EQ(map->levelList.size(), 6u);
+    for (auto& t : map->chapterList) EXPECT_TRUE(t);
+    for (auto& b : map->levelList) EXPECT_TRUE(b);
+    auto* menu = Manager()->ShowUI<UI_StartMenu>();
+    ASSERT_EQ(menu->btnList.size(), 3u);
+    EXPECT_EQ(menu->btnList[0]->Name(), "ContinueBtn") << "the first entry is the one hidden without a game";
+    EXPECT_TRUE(menu->touchPanel && menu->menuPanel && menu->girlObj && menu->versionLabel && menu->grid);
+}
+
+TEST_F(Content, TheFourLanguagesHaveTheSameKeysAndEveryKeyTheGameAsksFor) {
+    std::map<std::string, std::map<std::string, std::string>> tables;
+    for (const char* code : kLanguages) tables[code] = Table(code);
+    std::set<std::string> needed = {"#Chapter", "#Nascent", "#Exploring", "#Another", "#Lament", "#They",
+                                    "#End",     "#OK",      "#Cancel",    "#Iknow",   "#Yes",    "#No"};
+    for (const auto& [name, objects] : kScreens) {
+        engine::SceneObject* tpl = engine::Resources::LoadTemplate("UI/" + name);
+        ASSERT_NE(tpl, nullptr) << name;
+        std::vector<engine::Label*> labels;
+        tpl->GetComponentsInChildren<engine::Label>(labels, true);
+        for (engine::Label* l : labels)
+            if (l->Text().rfind("#", 0) == 0) needed.insert(l->Text());
+    }
+    for (const char* code : kLanguages) {
+        for (const std::string& key : needed) EXPECT_TRUE(tables[code].count(key)) << code << " lacks " << key;
+        for (const auto& [key, text] : tables[code]) {
+            EXPECT_TRUE(tables["Chs"].count(key)) << code << " has an extra key " << key;
+            EXPECT_FALSE(text.empty()) << code << " " << key;
+        }
+    }
+}
+
+// Every control and text of every screen stays on screen on phones
+// (16:9, 19.5:9), tablets (4:3) and desktop windows (16:10), in every
+// language.
+TEST_F(Content, LayoutsFitPhoneTabletAndDesktopScreens) {
+    if (!engine::TextRaster::Instance().Available()) GTEST_SKIP() << "no UI font on this machine";
+    const engine::Vector2 sizes[] = {{1280, 720}, {2340, 1080}, {2048, 1536}, {1920, 1200}};
+    int checked = 0;
+    for (const char* code : kLanguages) {
+        UI_Localization::UseLanguage(code);
+        for (engine::Vector2 size : sizes) {
+            engine::Input::SetScreenSize(size);
+            for (const auto& [name, objects] : kScreens) {
+                if (name == "UI_ChatBubbles") continue;  // bubbles sit where the story puts them
+                UIBase* ui = Manager()->ShowUI(name, ParamFor(name));
+                ASSERT_NE(ui, nullptr);
+                Frames(2);
+                std::vector<engine::Widget*> widgets;
+                ui->Owner()->GetComponentsInChildren<engine::Widget>(widgets, false);
+                for (engine::Widget* w : widgets) {
+                    engine::SceneObject* o = w->Owner();
+                    bool isText = dynamic_cast<engine::Label*>(w) && !static_cast<engine::Label*>(w)->Text().empty();
+                    bool isControl = o->GetComponent<engine::Button>() || o->GetComponent<engine::Joystick>() ||
+                                     o->GetComponent<engine::ActionButton>();
+                    if (!isText && !isControl) continue;
+                    bool inRoll = false;
+                    for (engine::Transform* p = o->GetTransform(); p; p = p->Parent())
+                        inRoll |= p->Owner()->Name() == "Roll";
+                    if (inRoll) continue;  // the credits scroll through the screen
+                    engine::Vector2 c[4];
+                    w->ScreenCorners(c);
+                    ++checked;
+                    const float slack = 2;
+                    EXPECT_TRUE(c[0].x >= -slack && c[0].y >= -slack && c[2].x <= size.x + slack && c[2].y <= size.y + slack)
+                        << code << " " << size.x << "x" << size.y << " " << name << "/" << o->Name() << " spans (" << c[0].x
+                        << "," << c[0].y << ")-(" << c[2].x << "," << c[2].y << ")";
+                }
+                Manager()->CloseAllUI(true);
+                Frames();
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000) << "the walk saw the controls and texts";
+}
+
+}  // namespace

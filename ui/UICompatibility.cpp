@@ -1,0 +1,20 @@
+#include "ui/UICompatibility.h"
+
+#include "ui/UIBase.h"
+
+namespace orvane::indiegame {
+
+UICompatibility::UICompatibility() {
+    OnNotice("SetCompatibility", [](const std::any& a) { SetCompatibility(PayloadBool(a, "SetCompatibility", true)); });
+}
+
+void UICompatibility::OnEnable() {
+    if (applyOnEnable) SetCompatibility(compatibleOnEnable);
+}
+
+void UICompatibility::SetCompatibility(bool value) {
+    compatible_ = value;
+    if (applyToTouchLayer) applyToTouchLayer(value);
+}
+
+}  // namespace orvane::indiegame

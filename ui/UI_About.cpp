@@ -1,0 +1,75 @@
+#include "ui/UI_About.h"
+
+#include "ui/UIManager.h"
+#include "ui/UiLinks.h"
+
+#include "framework/UIEventType.h"
+#include "game/GameSetting.h"
+
+#include "engine/tween/Tweens.h"
+
+namespace orvane::indiegame {
+
+using pellum::common::UIEventType;
+
+namespace {
+
+engine::Tween Roll(engine::Transform* content, float toY) {
+    return engine::Tweens::LocalMoveY(content, toY, GameSetting::Instance().staffSpeed)
+        .SetSpeedBased()
+        .SetEase(engine::Ease::Linear);
+}
+
+engine::Tween FadePanel(engine::Panel* panel, float to, float seconds) {
+    engine::Ref<engine::Panel> p(panel);
+    return engine::Tweens::To<float>([p] { return p ? p->Alpha() : 0.f; }, [p](float a) { if (p) p->SetAlpha(a); },
+                                     to, seconds)
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(panel);
+}
+
+}  // namespace
+
+void UI_About::OnShow() {
+    UIBase::OnShow();
+    if (engine::Transform* c = content.Get()) {
+        engine::Tweens::Kill(c);
+        c->SetLocalPosition({0, 0, 0});
+        Roll(c, kRollEndY);
+    }
+}
+
+void UI_About::OnClickEventEntry(engine::SceneObject* clickedObj) {
+    Hide();
+    Notify(UIEventType::HideUIGirl, std::any(false));
+}
+
+void UI_About_End::OnShow() {
+    UIBase::OnShow();
+    if (panel) panel->SetAlpha(0.f);
+    Notify(UIEventType::HideMainUI, std::any(true));
+    if (!panel) return;
+    engine::Ref<UI_About_End> self(this);
+    FadePanel(panel.Get(), 1.f, kFadeSeconds).OnComplete([self] {
+        UI_About_End* me = self.Get();
+        if (!me || !me->content) return;
+        Roll(me->content.Get(), kRollEndY).SetDelay(kRollDelaySeconds).OnComplete([self] {
+            if (UI_About_End* me2 = self.Get(); me2 && me2->IsActiveAndEnabled()) me2->StartRoutine(me2->MusicCheck(), "MusicCheck");
+        });
+    });
+}
+
+engine::Routine UI_About_End::MusicCheck() {
+    co_await engine::WaitForSeconds(kMusicCheckDelaySeconds);
+    co_await engine::WaitUntil([] { return !UiAudio::IsPlayBackground(); });
+    if (panel) FadePanel(panel.Get(), 0.f, kFadeSeconds);
+    co_await engine::WaitForSeconds(kFadeSeconds);
+    Hide();
+}
+
+void UI_About_End::OnHide() {
+    UIBase::OnHide();
+    UiFlow::Reboot();
+}
+
+}  // namespace orvane::indiegame

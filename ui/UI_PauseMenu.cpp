@@ -1,0 +1,73 @@
+#include "ui/UI_PauseMenu.h"
+
+#include "ui/UIManager.h"
+#include "ui/UiLinks.h"
+
+#include "framework/UIEventType.h"
+
+#include "engine/core/Time.h"
+
+namespace orvane::indiegame {
+
+using pellum::common::UIEventType;
+
+void UI_PauseMenu::OnShow() {
+    UIBase::OnShow();
+    engine::Time::SetTimeScale(0.f);
+    UiAudio::SetScale(0.f, true);
+    blurTween_.Kill();
+    blurTween_ = UiBlur::FadeIn(kBlurSize, kBlurSeconds);
+    Notify(UIEventType::HideMainUI, std::any(true));
+}
+
+void UI_PauseMenu::OnHide() {
+    UIBase::OnHide();
+    engine::Time::SetTimeScale(1.f);
+    UiAudio::SetScale(1.f, true);
+    blurTween_.Kill();
+    UiBlur::Enable(false);
+    Notify(UIEventType::HideMainUI, std::any(false));
+}
+
+void UI_PauseMenu::OnClickEventEntry(engine::SceneObject* clickedObj) {
+    if (!clickedObj) return;
+    const std::string& name = clickedObj->Name();
+    if (name == "ResumeBtn") {
+        ClickLine(clickedObj, [] {
+            if (UIManager* ui = UIManager::Instance()) ui->CloseUI("UI_PauseMenu", true);
+        });
+    } else if (name == "RestartBtn") {
+        ClickLine(clickedObj, [] { UiFlow::RestartLevel(); });
+    } else if (name == "OptionBtn") {
+        ClickLine(clickedObj, [] {
+            if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_Option");
+        });
+    } else if (name == "QuitBtn") {
+        ClickLine(clickedObj, [] { UiFlow::BackToMenu(); });
+    }
+}
+
+void UI_Lose::OnShow() {
+    UIBase::OnShow();
+    blurTween_.Kill();
+    blurTween_ = UiBlur::FadeIn(UI_PauseMenu::kBlurSize, UI_PauseMenu::kBlurSeconds);
+    Notify(UIEventType::HideMainUI, std::any(true));
+}
+
+void UI_Lose::OnHide() {
+    UIBase::OnHide();
+    blurTween_.Kill();
+    UiBlur::Enable(false);
+    Notify(UIEventType::HideMainUI, std::any(false));
+}
+
+void UI_Lose::OnClickEventEntry(engine::SceneObject* clickedObj) {
+    if (!clickedObj) return;
+    const std::string& name = clickedObj->Name();
+    if (name == "RestartBtn")
+        ClickLine(clickedObj, [] { UiFlow::RestartLevel(); });
+    else if (name == "QuitBtn")
+        ClickLine(clickedObj, [] { UiFlow::BackToMenu(); });
+}
+
+}  // namespace orvane::indiegame
