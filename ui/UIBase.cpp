@@ -60,9 +60,10 @@ void UIBase::OnHide() {
 
 void UIBase::Show(const std::any& param) {
     _parameterExtend = param;
+    // Traced first: a show step may hide the screen again (and trace that).
+    engine::EventTrace::Emit("screen.show", ScreenName());
     OnShow();
     if (!IsAlive()) return;
-    engine::EventTrace::Emit("screen.show", ScreenName());
 
     if (useBlackBottom) {
         if (!uiBottom) {

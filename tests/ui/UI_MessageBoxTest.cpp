@@ -117,6 +117,7 @@ TEST_F(MessageBox, ShownWithoutItsInfoItLogsAndHides) {
     Manager()->ShowUI("UI_MessageBox", std::any(42));
     EXPECT_TRUE(h.log.Contains("error: MessageBoxInfo Is Null!"));
     EXPECT_FALSE(Manager()->IsShowing("UI_MessageBox"));
+    EXPECT_EQ(trace, (Strings{"screen.show UI_MessageBox", "screen.close UI_MessageBox"}));
 }
 
 }  // namespace
