@@ -1,0 +1,45 @@
+#include "characters/PlayerStates.h"
+
+#include "game/GameSetting.h"
+#include "game/LevelManager.h"
+#include "game/RuntimeGlobalValue.h"
+#include "game/flow/GameFlow.h"
+#include "game/flow/GameParam.h"
+#include "platform/ISDK.h"
+#include "ui/UIManager.h"
+
+#include "engine/core/EventTrace.h"
+#include "engine/core/Time.h"
+
+namespace orvane::indiegame {
+
+namespace {
+// The level whose scripted death goes on to the next level.
+const std::string kScriptedDeathLevel = "Level-5-6";
+}
+
+engine::Routine PA_AnyToDead::OnSwithBefore() {
+    pellum::common::RuntimeGlobalValue_C::DisableInputEvent(true);
+    co_await engine::NextFrame();
+}
+
+engine::Routine PA_AnyToDead::OnSwithAfter() {
+    co_await engine::WaitForSeconds(1.5f * engine::Time::TimeScale());
+    pellum::common::RuntimeGlobalValue_C::DisableInputEvent(false);
+
+    const std::string level = RuntimeGlobalValue::CurrentLevelName;
+    if (level == kScriptedDeathLevel) {
+        co_await engine::WaitForSeconds(3.f);
+        if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_BlackScreen", std::any(false));
+        co_await engine::WaitForSeconds(GameSetting::Instance().blackScreenTime);
+        const std::string next = LevelManager::GetNextLevel();
+        if (GameFlow* flow = GameFlow::Instance.Get())
+            flow->SwicthTo(GameState::Gaming, GameParam::GetParam(GameParam::EEnterType::Start, next));
+        co_return;
+    }
+    if (ISDK* sdk = ISDK::Instance()) sdk->FailLevel(level);
+    engine::EventTrace::Emit("level.fail", level);
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_Lose");
+}
+
+}  // namespace orvane::indiegame

@@ -1,0 +1,117 @@
+#include "characters/FollowCameraLink.h"
+#include "characters/FootEffectControl.h"
+#include "characters/PlayerStates.h"
+
+#include "assets/AssetLoader.h"
+#include "game/GameSetting.h"
+#include "game/RuntimeGlobalValue_C.h"
+#include "levelmaker/InteractItemType.h"
+#include "levelmaker/ScenceInteractItem.h"
+#include "levelmaker/ScenceInteractObjectManager.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+namespace orvane::indiegame {
+
+namespace {
+
+using pellum::common::RuntimeGlobalValue_C;
+using pellum::levelmaker::InteractItemType;
+using pellum::levelmaker::ScenceInteractItem;
+using pellum::levelmaker::ScenceInteractObjectManager;
+
+const std::string kCameraTemplate = "Main3DCamera";
+const std::string kBlurEffectClass = "ImageEffect_BlurBox";
+
+// A decimal integer with optional sign and surrounding blanks.
+std::optional<int> ParseInt(const std::string& text) {
+    size_t b = text.find_first_not_of(" \t\r\n");
+    size_t e = text.find_last_not_of(" \t\r\n");
+    if (b == std::string::npos) return std::nullopt;
+    const char* first = text.data() + b;
+    const char* last = text.data() + e + 1;
+    if (*first == '+') ++first;
+    int value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    return value;
+}
+
+engine::Component* FindBlurEffect(engine::SceneObject* camera) {
+    std::vector<engine::Component*> all;
+    camera->GetComponentsInChildren<engine::Component>(all, true);
+    for (engine::Component* c : all)
+        if (c->SimpleTypeName() == kBlurEffectClass) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+void P_PrepareState::Enter(UnitBehaviour* owner) {
+    P_BaseState::Enter(owner);
+    engine::Time::SetTimeScale(1);
+    owner->StartRoutine(Prepare(owner), "Prepare");
+}
+
+engine::Routine P_PrepareState::Prepare(UnitBehaviour* owner) {
+    co_await engine::EndOfFrame();
+
+    ScenceInteractObjectManager* items = ScenceInteractObjectManager::Instance();
+    std::vector<ScenceInteractItem*> starts;
+    if (items) starts = items->GetItemsByType({InteractItemType::StartPoint});
+    if (starts.empty()) {
+        engine::Log::Error("Not Find StartPoint!");
+        co_return;
+    }
+    ScenceInteractItem* start = starts.front();
+    owner->GetTransform()->SetPositionAndRotation(start->GetTransform()->Position(),
+                                                  start->GetTransform()->Rotation());
+
+    AssetLoader* loader = AssetLoader::Instance();
+    engine::SceneObject* cameraTemplate = loader ? loader->LoadAsset<engine::SceneObject>(kCameraTemplate, "") : nullptr;
+    engine::SceneObject* camera = nullptr;
+    if (cameraTemplate) {
+        camera = engine::SceneObject::Instantiate(cameraTemplate);
+        RuntimeGlobalValue_C::FollowCameraObj = camera;
+        RuntimeGlobalValue_C::BlurBox = FindBlurEffect(camera);
+    } else {
+        engine::Log::Warning("Not Find Resource \"" + kCameraTemplate + "\".");
+    }
+
+    FollowCameraLink::Setup param;
+    param.lookAtTarget = owner->GetTransform();
+
+    const std::string& modeText = start->InnerData()->simpleData;
+    std::optional<int> mode = ParseInt(modeText);
+    if (!mode) {
+        engine::Log::Error("StartPoint simpleData is not a control mode: \"" + modeText + "\"");
+        co_return;
+    }
+    MoveParam::Mode = static_cast<MoveParam::EControlMode>(*mode);
+    if (MoveParam::Mode == MoveParam::EControlMode::OverLook) {
+        param.initPos = engine::Vector3(-10.09f, 11.01f, -1.096f);
+        param.initRot = engine::Vector3(45, 90, 0);
+    } else {
+        param.initPos = engine::Vector3(4.43f, 0.58f, 0);
+        param.initRot = engine::Vector3(0, -90, 0);
+    }
+    MoveParam::StartPicth = param.initRot.y;
+    param.size = GameSetting::Instance().cameraFOV1;
+    param.isOrthographic = true;
+    if (camera && FollowCameraLink::installOverlook) FollowCameraLink::installOverlook(param);
+
+    if (AnimationController* anim = owner->AnimStats.Get())
+        if (engine::Animation* model = anim->_animation.Get()) model->Owner()->AddComponent<FootEffectControl>();
+
+    owner->SwicthTo(PlayerState::Stand);
+}
+
+}  // namespace orvane::indiegame

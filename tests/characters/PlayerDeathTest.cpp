@@ -1,0 +1,82 @@
+// The death routine: input back after 1.5 s of the time scale, then the lose
+// screen and the failed level, or in Level-5-6 the black screen and the next
+// level.
+#include "CharactersHarness.h"
+
+#include "characters/PlayerStates.h"
+
+#include "game/RuntimeGlobalValue_C.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane::indiegame;
+using pellum::common::RuntimeGlobalValue_C;
+
+namespace {
+
+class PlayerDeathTest : public ::testing::Test {
+protected:
+    void Start(const std::string& level) {
+        RuntimeGlobalValue::CurrentLevelName = level;
+        h.AddTemplate("UI/UI_Lose", R"({"name":"UI_Lose","components":[{"type":"engine.Panel"},{"type":"orvane.indiegame.UI_Lose"}]})");
+        h.AddStartPoint({0, 0, 0}, 0, "1");
+        pb = h.CreatePlayer();
+        h.RunFrames(2);
+    }
+    bool LoseShown() { return UIManager::Instance()->IsShowing("UI_Lose"); }
+
+    characters_test::CharactersHarness h;
+    PlayerBehaviour* pb = nullptr;
+};
+
+TEST_F(PlayerDeathTest, AFailedLevelShowsTheLoseScreenOneAndAHalfSecondsAfterDeath) {
+    Start("Level-2-3");
+    pb->SwicthTo(PlayerState::Dead);
+    h.RunFrames(1);  // the action's frame
+    ASSERT_EQ(pb->FSM->CurrentStateId(), PlayerState::Dead);
+    h.Seconds(1.4f);
+    EXPECT_TRUE(RuntimeGlobalValue_C::isInputDisable);
+    EXPECT_FALSE(LoseShown());
+    h.Seconds(0.15f);
+    EXPECT_FALSE(RuntimeGlobalValue_C::isInputDisable);
+    EXPECT_TRUE(LoseShown());
+    EXPECT_EQ(h.trace.back(), "level.fail Level-2-3");
+}
+
+TEST_F(PlayerDeathTest, TheWaitFollowsTheTimeScaleAtTheMomentOfDeath) {
+    Start("Level-2-3");
+    engine::Time::SetTimeScale(2);
+    pb->SwicthTo(PlayerState::Dead);
+    h.RunFrames(1);
+    // 1.5 x 2 = 3 game seconds, which pass in 1.5 s at scale 2.
+    h.Seconds(1.4f);
+    EXPECT_FALSE(LoseShown());
+    h.Seconds(0.15f);
+    EXPECT_TRUE(LoseShown());
+}
+
+TEST_F(PlayerDeathTest, ALevelNamedLikeTheScriptedOneButLongerStillFails) {
+    Start("Level-5-60");
+    pb->SwicthTo(PlayerState::Dead);
+    h.Seconds(1.6f);
+    EXPECT_TRUE(LoseShown());
+    EXPECT_EQ(h.trace.back(), "level.fail Level-5-60");
+}
+
+TEST_F(PlayerDeathTest, TheScriptedDeathFadesToBlackAndNeverFails) {
+    Start("Level-5-6");
+    h.AddTemplate("UI/UI_BlackScreen",
+                  R"({"name":"UI_BlackScreen","components":[{"type":"engine.Panel"},{"type":"orvane.indiegame.UI_BlackScreen"}]})");
+    pb->SwicthTo(PlayerState::Dead);
+    h.RunFrames(1);
+    h.Seconds(1.5f + 2.9f);
+    EXPECT_FALSE(UIManager::Instance()->IsShowing("UI_BlackScreen"));
+    h.Seconds(0.2f);
+    EXPECT_TRUE(UIManager::Instance()->IsShowing("UI_BlackScreen"));
+    h.Seconds(1.2f);  // blackScreenTime: the next level is asked for (no game flow here)
+    EXPECT_FALSE(LoseShown());
+    for (const std::string& t : h.trace) EXPECT_EQ(t.rfind("level.fail", 0), std::string::npos) << t;
+    EXPECT_FALSE(RuntimeGlobalValue_C::isInputDisable);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The prepare state: time scale, placement on the first start point, the
+// follow camera, the control mode, the footsteps, then standing.
+#include "CharactersHarness.h"
+
+#include "characters/FootEffectControl.h"
+
+#include "game/RuntimeGlobalValue_C.h"
+
+#include "engine/core/Transform.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane::indiegame;
+using pellum::common::RuntimeGlobalValue_C;
+
+namespace {
+
+class PlayerPrepareTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FollowCameraLink::installOverlook = [this](const FollowCameraLink::Setup& s) {
+            ++installs;
+            setup = s;
+        };
+    }
+    characters_test::CharactersHarness h;
+    int installs = 0;
+    FollowCameraLink::Setup setup;
+};
+
+TEST_F(PlayerPrepareTest, OverLookLevelsPlaceHerAndLookDownFromBehind) {
+    h.AddStartPoint({2, 0, 3}, 90, "1");
+    h.AddStartPoint({9, 0, 9}, 0, "2");  // only the first start point counts
+    engine::Time::SetTimeScale(0);
+    PlayerBehaviour* pb = h.CreatePlayer();
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1) << "preparing forces the time scale to 1";
+    EXPECT_EQ(pb->FSM->CurrentStateId(), PlayerState::Prepare);
+    h.RunFrames(1);
+
+    EXPECT_EQ(pb->FSM->CurrentStateId(), PlayerState::Stand) << "standing at the end of the first frame";
+    EXPECT_NEAR(engine::Vector3::Distance(pb->GetTransform()->Position(), {2, 0, 3}), 0, 1e-3);
+    EXPECT_NEAR(pb->GetTransform()->EulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(MoveParam::Mode, MoveParam::EControlMode::OverLook);
+    EXPECT_FLOAT_EQ(MoveParam::StartPicth, 90);
+
+    ASSERT_NE(RuntimeGlobalValue_C::FollowCameraObj.Get(), nullptr);
+    EXPECT_EQ(RuntimeGlobalValue_C::FollowCameraObj->Name(), "Main3DCamera");
+    ASSERT_EQ(installs, 1);
+    EXPECT_EQ(setup.lookAtTarget, pb->GetTransform());
+    EXPECT_EQ(setup.initPos, engine::Vector3(-10.09f, 11.01f, -1.096f));
+    EXPECT_EQ(setup.initRot, engine::Vector3(45, 90, 0));
+    EXPECT_FLOAT_EQ(setup.size, 7) << "cameraFOV1";
+    EXPECT_TRUE(setup.isOrthographic);
+    EXPECT_FLOAT_EQ(setup.fov, 45);
+
+    engine::Transform* model = pb->GetTransform()->Find("Girl");
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->Owner()->GetComponent<FootEffectControl>(), nullptr) << "footsteps go on the model";
+}
+
+TEST_F(PlayerPrepareTest, HorizontalLevelsLookFromTheSide) {
+    h.AddStartPoint({0, 0, 0}, 0, " 2 ");
+    h.CreatePlayer();
+    h.RunFrames(1);
+    EXPECT_EQ(MoveParam::Mode, MoveParam::EControlMode::Horizontal);
+    EXPECT_FLOAT_EQ(MoveParam::StartPicth, -90);
+    EXPECT_EQ(setup.initPos, engine::Vector3(4.43f, 0.58f, 0));
+    EXPECT_EQ(setup.initRot, engine::Vector3(0, -90, 0));
+}
+
+TEST_F(PlayerPrepareTest, WithoutAStartPointSheStaysWhereSheWasMadeAndNeverStands) {
+    PlayerBehaviour* pb = h.CreatePlayer();
+    h.RunFrames(3);
+    EXPECT_TRUE(h.log.Contains("error: Not Find StartPoint!"));
+    EXPECT_EQ(pb->FSM->CurrentStateId(), PlayerState::Prepare);
+    EXPECT_EQ(RuntimeGlobalValue_C::FollowCameraObj.Get(), nullptr);
+    EXPECT_EQ(installs, 0);
+}
+
+TEST_F(PlayerPrepareTest, AStartPointWithoutAModeNumberStopsAfterThePlacement) {
+    h.AddStartPoint({5, 0, 0}, 0, "overlook");
+    PlayerBehaviour* pb = h.CreatePlayer();
+    h.RunFrames(2);
+    EXPECT_TRUE(h.log.Contains("error: StartPoint simpleData is not a control mode: \"overlook\""));
+    EXPECT_NEAR(pb->GetTransform()->Position().x, 5, 1e-3);
+    EXPECT_EQ(pb->FSM->CurrentStateId(), PlayerState::Prepare);
+    EXPECT_EQ(installs, 0);
+}
+
+}  // namespace
