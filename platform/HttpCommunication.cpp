@@ -90,6 +90,10 @@ void HttpCommunication::SetHostOverride(const std::string& hostPort) {
     HostOverride() = hostPort;
 }
 
+bool HttpCommunication::HasHost() {
+    return !HostOverride().empty() || std::string(buildsettings::kUpdateHost).size() > 0;
+}
+
 std::string HttpCommunication::VersionCheckUrl() {
     const std::string& host = HostOverride().empty() ? std::string(buildsettings::kUpdateHost) : HostOverride();
     return "http://" + host + kVersionPath;

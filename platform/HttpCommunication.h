@@ -65,6 +65,8 @@ public:
     // setting; "" goes back to it. A value with other characters is logged
     // and ignored.
     static void SetHostOverride(const std::string& hostPort);
+    // True when a version service host is set (build setting or override).
+    static bool HasHost();
     static std::string VersionCheckUrl();
     // gameid, ac = "readgameversion", ts, token = MD5(secret + ts + "|").
     static Common::NetRequest::Fields VersionRequestFields(const std::string& ts);
@@ -99,6 +101,13 @@ public:
 
 template <class T>
 void HttpCommunication::GetAppVersion(std::function<void(std::shared_ptr<T>)> callBack) {
+    if (!HasHost()) {
+        // No version service is configured: the check fails at once, so the
+        // boot never waits on it and headless runs stay repeatable.
+        engine::Log::Info(pellum::common::SimpleTypeNameOf<T>() + " isNetworkError");
+        if (callBack) callBack(nullptr);
+        return;
+    }
     std::string ts = Common::NetRequest::GetTimestamp();
     engine::RoutineHandle h =
         StartRoutine(StartHttp<T>(Common::NetRequest::HttpMethod::POST, VersionCheckUrl(), VersionRequestFields(ts),

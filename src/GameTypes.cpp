@@ -1,33 +1,45 @@
 #include "GameTypes.h"
 
+#include "assets/AssetsTypes.h"
+#include "assets/AudioManagerTypes.h"
 #include "engine/app/StandardPlatform.h"
+#include "engine/core/Log.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
-#include "assets/AssetsTypes.h"
-#include "platform/PlatformTypes.h"
+#include "game/flow/GameFlowTypes.h"
+#include "levelmaker/ItemTypes.h"
 #include "platform/HttpCommunication.h"
+#include "platform/PlatformTypes.h"
 #include "storymaker/StoryTypes.h"
+#include "ui/UI_Localization.h"
+#include "ui/UiTypes.h"
 
 namespace game_main {
 
 void RegisterAllTypes() {
+    // Engine classes first: game classes derive from some of them.
     engine::RegisterEngineTypes();
     pellum::common::RegisterFrameworkTypes();
     orvane::indiegame::RegisterGameTypes();
     orvane::indiegame::RegisterAssetsTypes();
+    orvane::indiegame::RegisterAudioManagerTypes();
     orvane::indiegame::RegisterPlatformTypes();
+    pellum::levelmaker::RegisterItemTypes();
+    orvane::indiegame::RegisterUiTypes();
     orvane::indiegame::RegisterStoryTypes();
+    orvane::indiegame::RegisterGameFlowTypes();
 }
-
-}  // namespace game_main
-
-namespace game_main {
 
 void ApplyOptionsBeforeBoot(const std::map<std::string, std::string>& o) {
     if (auto it = o.find("--update-host"); it != o.end())
         orvane::indiegame::HttpCommunication::SetHostOverride(it->second);
 }
 
-void ApplyOptionsAfterBoot(const std::map<std::string, std::string>&) {}
+void ApplyOptionsAfterBoot(const std::map<std::string, std::string>& o) {
+    auto it = o.find("--language");
+    if (it == o.end()) return;
+    if (!orvane::indiegame::UI_Localization::UseLanguage(it->second))
+        engine::Log::Warning("--language: unknown language \"" + it->second + "\" (Chs, Cht, En or Jp)");
+}
 
 }  // namespace game_main

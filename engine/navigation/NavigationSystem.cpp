@@ -69,9 +69,11 @@ bool NavigationSystem::Build() {
         if (g.walkableTris > 0) Log::Warning("NavMesh: no walkable area could be built");
         return false;
     }
+    // The build time stays out of the log (it is in LastBuildMilliseconds()):
+    // log lines go into the event trace, which must repeat run to run.
     char line[160];
-    std::snprintf(line, sizeof line, "NavMesh built: %d tiles from %d triangles in %.1f ms", world_->tiles,
-                  static_cast<int>(g.tris.size() / 3), world_->buildMs);
+    std::snprintf(line, sizeof line, "NavMesh built: %d tiles from %d triangles", world_->tiles,
+                  static_cast<int>(g.tris.size() / 3));
     Log::Info(line);
     // Obstacles and agents find their place on the new mesh.
     world_->SyncObstacles();

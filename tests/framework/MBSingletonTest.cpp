@@ -68,11 +68,13 @@ TEST_F(MBSingletonTest, AnActiveInstanceInTheSceneIsUsedAndASecondOneIsIgnored) 
 
 TEST_F(MBSingletonTest, DestroyedInstanceIsReplacedOnTheNextRead) {
     Manager* first = Manager::Instance();
+    const int firstId = first->GetInstanceID();
     SceneObject::Destroy(first->Owner());
     h.RunFrames(1);
     Manager* next = Manager::Instance();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, first);
+    // Ids, not addresses: the new one may live where the old one did.
+    EXPECT_NE(next->GetInstanceID(), firstId);
     EXPECT_EQ(Count<Manager>(), 1u);
 }
 

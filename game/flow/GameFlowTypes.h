@@ -1,0 +1,5 @@
+#pragma once
+namespace orvane::indiegame {
+// Registers GameFlow with the type registry (the Boot scene names it).
+void RegisterGameFlowTypes();
+}

@@ -1,0 +1,205 @@
+#include "game/flow/GameStates.h"
+
+#include "assets/AssetLoader.h"
+#include "assets/AudioAssetManager.h"
+#include "assets/EffectAssetManager.h"
+#include "assets/PlayerAssetManager.h"
+#include "assets/SoundType.h"
+#include "game/GameSetting.h"
+#include "game/LightTools.h"
+#include "game/RuntimeGlobalValue.h"
+#include "game/RuntimeGlobalValue_C.h"
+#include "game/SaveDataHelper.h"
+#include "levelmaker/InteractAssetManager.h"
+#include "levelmaker/ScenceInteractObjectManager.h"
+#include "platform/HttpCommunication.h"
+#include "platform/ISDK.h"
+#include "storymaker/StoryManager.h"
+#include "ui/UIManager.h"
+#include "ui/UI_Chapter.h"
+#include "ui/UI_Main.h"
+
+#include "framework/GlobalEvent.h"
+
+#include "engine/codec/UrlCoding.h"
+#include "engine/core/EventTrace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+#include <cmath>
+
+namespace orvane::indiegame {
+
+using engine::NextFrame;
+using engine::Routine;
+
+// ------------------------------------------------------------------ base
+
+void G_BaseState::Enter(GameFlow* owner) {
+    engine::EventTrace::Emit("state", GameStateName(ID));
+    autoStep = owner->StartRoutine(OnAutoStep(owner), "OnAutoStep");
+}
+
+void G_BaseState::Exit(GameFlow* owner) {
+    if (autoStep) owner->StopRoutine(autoStep);
+    autoStep = {};
+}
+
+Routine G_BaseState::OnAutoStep(GameFlow*) { co_await NextFrame(); }
+
+// ------------------------------------------------------------------ boot
+
+namespace {
+// Waits frame by frame while the named screen exists and is showing.
+Routine WhileShowing(std::string name) {
+    for (;;) {
+        UIManager* ui = UIManager::Instance();
+        if (!ui || !ui->IsShowing(name)) co_return;
+        co_await NextFrame();
+    }
+}
+}  // namespace
+
+Routine G_BootState::OnAutoStep(GameFlow* owner) {
+    for (const char* logo : {"UI_Logo_Warning", "UI_Logo", "UI_Logo_Sornet"}) {
+        UIManager* ui = UIManager::Instance();
+        if (!ui || !ui->ShowUI(logo, {})) continue;  // a card that cannot be shown is skipped
+        co_await WhileShowing(logo);
+    }
+
+    // The pending flag outlives this routine: the callback may come after
+    // the state has been left.
+    auto pending = std::make_shared<bool>(true);
+    if (HttpCommunication* http = HttpCommunication::Instance()) {
+        http->GetAppVersion<HttpCommunication::VersionInfo>(
+            [pending](std::shared_ptr<HttpCommunication::VersionInfo> info) {
+                *pending = false;
+                if (!info || info->code != HttpCommunication::SornetInfo::code_ok || !info->result.NeedUpdate() ||
+                    info->result.force_update == HttpCommunication::VersionInfo::UpdateFlag_Close)
+                    return;
+                info->result.tiptxt = engine::PercentUnescape(info->result.tiptxt);
+                UIManager* ui = UIManager::Instance();
+                if (!ui) return;
+                if (info->result.force_update == HttpCommunication::VersionInfo::UpdateFlag_Force)
+                    ui->ShowUI("UI_Update_Force", std::any(info->result));
+                else if (info->result.force_update == HttpCommunication::VersionInfo::UpdateFlag_Weak)
+                    ui->ShowUI("UI_Update_Weak", std::any(info->result));
+            });
+    } else {
+        *pending = false;
+    }
+    for (;;) {
+        UIManager* ui = UIManager::Instance();
+        bool updateShown = ui && (ui->IsShowing("UI_Update_Force") || ui->IsShowing("UI_Update_Weak"));
+        if (!*pending && !updateShown) break;
+        co_await NextFrame();
+    }
+
+    // Our tweening library needs no set-up.
+    if (AudioAssetManager* audio = AudioAssetManager::Instance()) audio->InitPool(5);
+    co_await NextFrame();
+    if (EffectAssetManager* fx = EffectAssetManager::Instance()) fx->InitPool(1);
+    co_await NextFrame();
+    if (auto* items = pellum::levelmaker::InteractAssetManager::Instance()) items->InitPool(1);
+    co_await NextFrame();
+    GameSetting::Instance().Load();
+    owner->SwicthTo(GameState::Start);
+}
+
+// ----------------------------------------------------------------- start
+
+void G_StartState::Enter(GameFlow* owner) {
+    G_BaseState::Enter(owner);
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_StartMenu", {});
+    if (AudioAssetManager* audio = AudioAssetManager::Instance()) audio->Play(SoundType::GetMusic("zuriro_ui"), true, 0);
+}
+
+void G_StartState::Exit(GameFlow* owner) {
+    G_BaseState::Exit(owner);
+    if (UIManager* ui = UIManager::Instance()) ui->CloseUI("UI_StartMenu", false);
+}
+
+// ---------------------------------------------------------------- gaming
+
+void G_GamingState::SendParam(const std::any& param) {
+    auto p = std::any_cast<std::shared_ptr<GameParam>>(&param);
+    if (!p || !*p) return;
+    auto next = std::make_shared<GameParam>(**p);
+    if (next->EnterType == GameParam::EEnterType::Restart && gameParam) next->LevelName = gameParam->LevelName;
+    gameParam = next;
+}
+
+void G_GamingState::Exit(GameFlow* owner) {
+    G_BaseState::Exit(owner);
+    if (auto* player = pellum::common::RuntimeGlobalValue_C::CharacterBaseNodeObj.Get()) engine::SceneObject::Destroy(player);
+    if (auto* cam = pellum::common::RuntimeGlobalValue_C::FollowCameraObj.Get()) engine::SceneObject::Destroy(cam);
+    if (auto* items = pellum::levelmaker::ScenceInteractObjectManager::Instance()) items->Clear();
+    if (AssetLoader* loader = AssetLoader::Instance()) loader->UnLoadScene(RuntimeGlobalValue::CurrentLevelName);
+    if (UIManager* ui = UIManager::Instance()) ui->CloseAllUI(true, {});
+}
+
+Routine G_GamingState::OnAutoStep(GameFlow* owner) {
+    std::shared_ptr<GameParam> param = gameParam;
+    if (!param) co_return;
+    const std::string level = param->LevelName;
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->ShowUI("UI_Loading", {});
+        ui->CloseAllUI(true, {"UI_Loading"});
+    }
+
+    // Seed from two successive clock readings: seconds (0-59) x milliseconds.
+    double t1 = engine::Clock::UtcNow();
+    int seconds = static_cast<int>(std::fmod(std::floor(t1), 60.0));
+    double t2 = engine::Clock::UtcNow();
+    int millis = static_cast<int>(std::fmod(t2 * 1000.0, 1000.0));
+    engine::Random::InitState(static_cast<int64_t>(seconds) * millis);
+
+    if (AssetLoader* loader = AssetLoader::Instance()) co_await loader->LoadScene(level, false, nullptr);
+    if (EffectAssetManager* fx = EffectAssetManager::Instance()) fx->InitPool(1);
+    RuntimeGlobalValue::CurrentLevelName = level;
+    engine::EventTrace::Emit("level.enter", level);
+    if (ISDK* sdk = ISDK::Instance()) sdk->StartLevel(level);
+
+    if (SaveDataHelper::GetString("LastPlayLevel", "") != level) {
+        SaveDataHelper::SetString("LastPlayLevel", level);
+        SaveDataHelper::DeleteKey(level);
+        engine::Log::Warning("level data clear!");
+    }
+    auto* items = pellum::levelmaker::ScenceInteractObjectManager::Instance();
+    if (items) items->SetVisible(true);
+    pellum::common::GlobalEvent::Instance().Notify(pellum::common::GlobalEventKey_C::LoadInteractObjects,
+                                                   std::any(level));
+
+    if (AudioAssetManager* audio = AudioAssetManager::Instance()) {
+        if (level.rfind("Level-6", 0) == 0) {
+            audio->Play(SoundType::GetMusic("Duvivo Zavuzoze Dazeda"), false, 0);
+        } else if (level.size() > 6) {
+            std::string clip = std::string("zuriro_chapter") + level[6];
+            if (!audio->IsPlaying(clip) || param->EnterType == GameParam::EEnterType::Restart) {
+                audio->Stop();
+                audio->Play(SoundType::GetMusic(clip), true, 0);
+            }
+        }
+    }
+
+    co_await engine::WaitForSeconds(1.f);
+    if (UIManager* ui = UIManager::Instance()) ui->CloseUI("UI_Loading", false);
+    LightTools::SetLightEffect();
+    StoryManager* story = StoryManager::Instance();
+    if (story) story->Init(level);
+    UI_Chapter::Show();
+    auto begin = [] {
+        if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_Main", {});
+        if (PlayerAssetManager* players = PlayerAssetManager::Instance()) {
+            engine::SceneObject* girl = players->CreateLocalPlayer(
+                "Girl", {"orvane.indiegame.PawnSimple", "pellum.levelmaker.ScenceInteractReceiver",
+                         "orvane.indiegame.PathFinding", "orvane.indiegame.PlayerBehaviour"});
+            pellum::common::RuntimeGlobalValue_C::CharacterBaseNodeObj = girl;
+        }
+    };
+    if (story) story->Trigger(TriggerType::LevelBegin, begin);
+    else begin();
+}
+
+}  // namespace orvane::indiegame
