@@ -6,7 +6,13 @@
 
 #include "framework/PlayerEventType.h"
 
+#include "characters/FootEffect.h"
+
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/resources/Resources.h"
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +188,47 @@ TEST_F(PlayerStatesTest, AFreezingDeathPausesEveryClipAndTheTypeIsKept) {
 
     pb->SwicthTo(PlayerState::Dead);  // a second death without a type
     EXPECT_EQ(dead->deadType, P_DeadState::DeadType::Freeze);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped girl, her base node and footprints: she stands, walks with
+// prints from her own clip events and runs, on a floor of Level-1 style.
+TEST(ShippedGirl, WalksAndRunsWithHerOwnClipsAndLeavesPrints) {
+    characters_test::CharactersHarness h;
+    const char* content = std::getenv("QR_CONTENT");
+    ASSERT_TRUE(content) << "ctest sets QR_CONTENT to the content folder";
+    engine::AppPaths::Configure(content, (h.root / "data").string(), (h.root / "cache").string());
+    engine::Resources::ClearCache();
+    engine::Resources resources;
+    h.engine.SetContentSource(&resources);
+    RuntimeGlobalValue::CurrentLevelName = "Level-1-1";
+
+    engine::SceneObject* floor = engine::SceneObject::Create("Floor");
+    floor->GetTransform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->size = {50, 1, 50};
+    h.AddStartPoint({0, 0, 0}, 0, "1");
+    PlayerBehaviour* pb = h.CreatePlayer(false);
+    h.RunFrames(2);
+    ASSERT_EQ(pb->FSM->CurrentStateId(), PlayerState::Stand);
+    EXPECT_TRUE(pb->AnimStats->IsPlayting("Idel"));
+
+    pb->OnJoystickMove({0, 0.3f});
+    h.Seconds(1.2f);  // more than one "Go" cycle
+    EXPECT_TRUE(pb->AnimStats->IsPlayting("Go"));
+    int prints = 0;
+    for (FootEffect* fx : engine::SceneObject::FindObjectsOfType<FootEffect>())
+        if (fx->Owner()->ActiveInHierarchy() && fx->Owner()->Name() == "S01_FogSpread") ++prints;
+    EXPECT_GE(prints, 1);
+    EXPECT_GT(pb->GetTransform()->Position().x, 1) << "overlook: up is +x";
+
+    pb->OnJoystickMove({0, 1});
+    h.Seconds(0.5f);
+    EXPECT_TRUE(pb->AnimStats->IsPlayting("Run"));
+    for (const std::string& line : h.log.Lines()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
+    h.engine.SetContentSource(&h.content);
 }
 
 }  // namespace
