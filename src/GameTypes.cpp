@@ -2,6 +2,7 @@
 
 #include "assets/AssetsTypes.h"
 #include "assets/AudioManagerTypes.h"
+#include "characters/CharacterTypes.h"
 #include "engine/app/StandardPlatform.h"
 #include "engine/core/Log.h"
 #include "framework/FrameworkTypes.h"
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterAudioManagerTypes();
     orvane::indiegame::RegisterPlatformTypes();
     pellum::levelmaker::RegisterItemTypes();
+    orvane::indiegame::RegisterCharacterTypes();
     orvane::indiegame::RegisterUiTypes();
     orvane::indiegame::RegisterStoryTypes();
     orvane::indiegame::RegisterGameFlowTypes();
