@@ -1,0 +1,19 @@
+#include "levelmaker/controls/PointControlTypes.h"
+
+#include "levelmaker/controls/EndPoint_Control.h"
+#include "levelmaker/controls/StaffPoint_Control.h"
+#include "levelmaker/controls/StartPoint_Control.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace pellum::levelmaker {
+
+void RegisterPointControlTypes() {
+    auto& r = engine::TypeRegistry::Instance();
+    r.Register<StartPoint_Control, SIIControlBase>("pellum.levelmaker.StartPoint_Control");
+    r.Register<EndPoint_Control, SIIControlBase>("pellum.levelmaker.EndPoint_Control");
+    r.Register<EndPoint2_Control, EndPoint_Control>("pellum.levelmaker.EndPoint2_Control");
+    r.Register<StaffPoint_Control, SIIControlBase>("pellum.levelmaker.StaffPoint_Control");
+}
+
+}  // namespace pellum::levelmaker
