@@ -3,12 +3,16 @@
 #include "assets/AssetsTypes.h"
 #include "assets/AudioManagerTypes.h"
 #include "characters/CharacterTypes.h"
+#include "characters/camera/CameraTypes.h"
+#include "characters/touch/TouchTypes.h"
+#include "effects/EffectsTypes.h"
 #include "engine/app/StandardPlatform.h"
 #include "engine/core/Log.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameFlowTypes.h"
 #include "levelmaker/ItemTypes.h"
+#include "levelmaker/controls/PointControlTypes.h"
 #include "platform/HttpCommunication.h"
 #include "platform/PlatformTypes.h"
 #include "storymaker/StoryTypes.h"
@@ -26,7 +30,11 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterAudioManagerTypes();
     orvane::indiegame::RegisterPlatformTypes();
     pellum::levelmaker::RegisterItemTypes();
+    pellum::levelmaker::RegisterPointControlTypes();
     orvane::indiegame::RegisterCharacterTypes();
+    orvane::indiegame::RegisterCameraTypes();
+    orvane::indiegame::RegisterTouchTypes();
+    orvane::indiegame::RegisterEffectsTypes();
     orvane::indiegame::RegisterUiTypes();
     orvane::indiegame::RegisterStoryTypes();
     orvane::indiegame::RegisterGameFlowTypes();

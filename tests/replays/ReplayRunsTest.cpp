@@ -115,6 +115,26 @@ TEST_P(ReplayRun, TraceMatchesItsExpectations) {
     else fs::remove_all(dir);
 }
 
+TEST(ReplayDeterminism, TheSameReplayTwiceGivesIdenticalTraces) {
+    auto replays = Replays();
+    ASSERT_FALSE(replays.empty());
+    fs::path dir = fs::temp_directory_path() / ("qr-replay-twice-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string traces[2];
+    for (int run = 0; run < 2; ++run) {
+        fs::path trace = dir / ("trace" + std::to_string(run) + ".jsonl");
+        std::string cmd = std::string("\"") + std::getenv("QR_GAME") + "\" --headless --seed 5 --data-dir \"" +
+                          (dir / ("data" + std::to_string(run))).string() + "\" --replay \"" + replays.front().string() +
+                          "\" --events \"" + trace.string() + "\" > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        traces[run] = Slurp(trace);
+    }
+    EXPECT_GT(traces[0].size(), 1000u);
+    EXPECT_EQ(traces[0], traces[1]);
+    fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(All, ReplayRun, ::testing::ValuesIn(Replays()),
                          [](const auto& info) {
                              std::string n = info.param.stem().string();
