@@ -502,13 +502,18 @@ void Engine::RunInvokes() {
 
 // ------------------------------------------------------------ app notices
 
-void Engine::SendApplicationPause(bool paused) {
+std::vector<Ref<Component>> Engine::AwokenComponents() {
     std::vector<SceneObject*> all;
     CollectObjects(all, true);
     std::vector<Ref<Component>> comps;
     for (SceneObject* o : all)
         for (auto& c : o->components_)
             if (c->awoken_) comps.emplace_back(c.get());
+    return comps;
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    auto comps = AwokenComponents();
     for (auto& r : comps)
         if (Component* c = r.Get()) Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
@@ -516,12 +521,7 @@ void Engine::SendApplicationPause(bool paused) {
 void Engine::SendApplicationQuit() {
     if (quitSent_) return;
     quitSent_ = true;
-    std::vector<SceneObject*> all;
-    CollectObjects(all, true);
-    std::vector<Ref<Component>> comps;
-    for (SceneObject* o : all)
-        for (auto& c : o->components_)
-            if (c->awoken_) comps.emplace_back(c.get());
+    auto comps = AwokenComponents();
     for (auto& r : comps)
         if (Component* c = r.Get()) Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }

@@ -148,6 +148,9 @@ private:
     void RunDeferredDestroys();
     void ProcessAsyncLoads();
     void DestroyComponentNow(Component* c);
+    // Every awoken component of the loaded and kept scenes, as references
+    // (the notices sent to them may destroy some).
+    std::vector<Ref<Component>> AwokenComponents();
     void DestroyObjectNow(SceneObject* o);
     void DetachRoot(SceneObject* o);
     Scene* DoLoadScene(const std::string& name, LoadSceneMode mode, const JsonValue& json);
