@@ -65,10 +65,10 @@ TEST_P(ReplayRun, TraceMatchesItsExpectations) {
     fs::remove_all(dir);
     fs::create_directories(dir);
 
-    std::istringstream spec(Slurp(expect));
+    std::istringstream expectations(Slurp(expect));
     std::string first, extra;
     std::vector<std::string> lines;
-    for (std::string l; std::getline(spec, l);) lines.push_back(l);
+    for (std::string l; std::getline(expectations, l);) lines.push_back(l);
     if (!lines.empty() && lines[0].rfind("args:", 0) == 0) extra = lines[0].substr(5);
 
     fs::path trace = dir / "trace.jsonl";

@@ -41,7 +41,7 @@ Buffer LeadNote(Lead lead, double hz, double seconds) {
     return {};
 }
 
-Piece Spec(const std::string& name) {
+Piece PieceFor(const std::string& name) {
     const std::vector<int> flowing = {0, 1, 2, 3, 2, 1, -1, 1};
     const std::vector<int> sparse = {0, -1, 2, -1, 3, -1, -1, -1};
     const std::vector<int> rolling = {0, 2, 1, 3, 0, 2, 1, 3};
@@ -132,7 +132,7 @@ void AddMelody(Buffer& out, const Piece& p, double beat, Rng& rng) {
 }  // namespace
 
 Buffer MakeMusic(const std::string& name) {
-    Piece p = Spec(name);
+    Piece p = PieceFor(name);
     Rng rng(p.seed * 7919);
     double beat = 60.0 / p.bpm, bar = beat * 4;
     double length = bar * static_cast<double>(p.bars.size());
