@@ -2,6 +2,7 @@
 
 #include "ui/UIManager.h"
 #include "ui/UiLinks.h"
+#include "ui/UiTweens.h"
 
 #include "framework/UIEventType.h"
 #include "game/GameSetting.h"
@@ -18,14 +19,6 @@ engine::Tween Roll(engine::Transform* content, float toY) {
     return engine::Tweens::LocalMoveY(content, toY, GameSetting::Instance().staffSpeed)
         .SetSpeedBased()
         .SetEase(engine::Ease::Linear);
-}
-
-engine::Tween FadePanel(engine::Panel* panel, float to, float seconds) {
-    engine::Ref<engine::Panel> p(panel);
-    return engine::Tweens::To<float>([p] { return p ? p->Alpha() : 0.f; }, [p](float a) { if (p) p->SetAlpha(a); },
-                                     to, seconds)
-        .SetEase(engine::Ease::Linear)
-        .SetTarget(panel);
 }
 
 }  // namespace
@@ -71,5 +64,4 @@ void UI_About_End::OnHide() {
     UIBase::OnHide();
     UiFlow::Reboot();
 }
-
 }  // namespace orvane::indiegame

@@ -2,6 +2,7 @@
 
 #include "ui/UIManager.h"
 #include "ui/UiLinks.h"
+#include "ui/UiTweens.h"
 
 #include "framework/UIEventType.h"
 #include "game/SaveDataHelper.h"
@@ -16,18 +17,6 @@
 namespace orvane::indiegame {
 
 using pellum::common::UIEventType;
-
-namespace {
-
-engine::Tween FadePanel(engine::Panel* panel, float to, float seconds) {
-    engine::Ref<engine::Panel> p(panel);
-    return engine::Tweens::To<float>([p] { return p ? p->Alpha() : 0.f; }, [p](float a) { if (p) p->SetAlpha(a); },
-                                     to, seconds)
-        .SetEase(engine::Ease::Linear)
-        .SetTarget(panel);
-}
-
-}  // namespace
 
 void UI_StartMenu::Init() {
     UIBase::Init();

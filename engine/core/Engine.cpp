@@ -350,8 +350,7 @@ void Engine::CollectObjects(std::vector<SceneObject*>& out, bool includeInactive
 
 void Engine::DestroyDeferred(Object* obj, float delay) {
     if (!obj || !obj->IsAlive() || obj->dying_) return;
-    if (auto* t = dynamic_cast<Transform*>(obj)) {
-        (void)t;
+    if (dynamic_cast<Transform*>(obj)) {
         Log::Error("Destroying a Transform is not allowed: destroy its scene object instead");
         return;
     }

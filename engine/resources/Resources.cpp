@@ -99,20 +99,24 @@ bool Resources::Exists(const std::string& path, std::initializer_list<const char
     return IsSafeRelativePath(path) && ResolveFile(path, exts).has_value();
 }
 
+namespace {
+// "/Localization/Chs/UI.xml" -> "Localization/Chs/UI.xml"
+std::string PackageRelative(const std::string& packagePath) {
+    size_t first = packagePath.find_first_not_of('/');
+    return first == std::string::npos ? std::string() : packagePath.substr(first);
+}
+}  // namespace
+
 std::string Resources::PackageFilePath(const std::string& packagePath) {
-    std::string rel = packagePath;
-    while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
-    return AppPaths::PackagePath() + "/" + rel;
+    return AppPaths::PackagePath() + "/" + PackageRelative(packagePath);
 }
 
 std::optional<std::string> Resources::ReadPackageFile(const std::string& packagePath) {
-    std::string rel = packagePath;
-    while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
-    if (!IsSafeRelativePath(rel)) {
+    if (!IsSafeRelativePath(PackageRelative(packagePath))) {
         Log::Error("Refused package path \"" + packagePath + "\": it must stay inside the package folder");
         return std::nullopt;
     }
-    return ReadFile(AppPaths::PackagePath() + "/" + rel);
+    return ReadFile(PackageFilePath(packagePath));
 }
 
 void Resources::ClearCache() {

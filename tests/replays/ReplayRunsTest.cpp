@@ -9,6 +9,8 @@
 // The first line may be "args: ..." with extra game arguments (e.g. --frames 900).
 #include "engine/codec/Json.h"
 
+#include "support/FileText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,12 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing_support::Slurp;
 
 struct Event {
     std::string kind, detail;
@@ -52,6 +49,15 @@ std::vector<fs::path> Replays() {
     return out;
 }
 
+// Runs the game headless from boot with a replay; true when it exits 0.
+bool RunGame(const fs::path& replay, const fs::path& dataDir, const fs::path& trace, int seed,
+             const std::string& extra, const fs::path& output) {
+    std::string cmd = std::string("\"") + std::getenv("QR_GAME") + "\" --headless --seed " + std::to_string(seed) +
+                      " --data-dir \"" + dataDir.string() + "\" --replay \"" + replay.string() + "\" --events \"" +
+                      trace.string() + "\" " + extra + " > \"" + output.string() + "\" 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
 class ReplayRun : public ::testing::TestWithParam<fs::path> {};
 
 }  // namespace
@@ -66,16 +72,13 @@ TEST_P(ReplayRun, TraceMatchesItsExpectations) {
     fs::create_directories(dir);
 
     std::istringstream expectations(Slurp(expect));
-    std::string first, extra;
+    std::string extra;
     std::vector<std::string> lines;
     for (std::string l; std::getline(expectations, l);) lines.push_back(l);
     if (!lines.empty() && lines[0].rfind("args:", 0) == 0) extra = lines[0].substr(5);
 
     fs::path trace = dir / "trace.jsonl";
-    std::string cmd = std::string("\"") + std::getenv("QR_GAME") + "\" --headless --seed 1 --data-dir \"" +
-                      (dir / "data").string() + "\" --replay \"" + replay.string() + "\" --events \"" +
-                      trace.string() + "\" " + extra + " > \"" + (dir / "out.txt").string() + "\" 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(dir / "out.txt");
+    ASSERT_TRUE(RunGame(replay, dir / "data", trace, 1, extra, dir / "out.txt")) << Slurp(dir / "out.txt");
     std::vector<Event> events = ReadTrace(trace);
     std::string save;
     size_t at = 0;
@@ -86,15 +89,13 @@ TEST_P(ReplayRun, TraceMatchesItsExpectations) {
                 std::string dec = std::string("\"") + std::getenv("QR_SAVETOOL") + "\" decode \"" +
                                   (dir / "data" / "system.config").string() + "\" > \"" + (dir / "save.json").string() + "\"";
                 EXPECT_EQ(std::system(dec.c_str()), 0);
-                save = Slurp(dir / "save.json");
+                for (char c : Slurp(dir / "save.json"))
+                    if (c != ' ' && c != '\n') save += c;
             }
             std::string rest = l.substr(5);
             size_t sp = rest.find(' ');
             std::string needle = "\"" + rest.substr(0, sp) + "\":" + rest.substr(sp + 1);
-            std::string compact;
-            for (char c : save)
-                if (c != ' ' && c != '\n') compact += c;
-            EXPECT_NE(compact.find(needle), std::string::npos) << "save lacks " << needle << "\n" << save;
+            EXPECT_NE(save.find(needle), std::string::npos) << "save lacks " << needle << "\n" << save;
             continue;
         }
         bool negate = l[0] == '!';
@@ -124,10 +125,7 @@ TEST(ReplayDeterminism, TheSameReplayTwiceGivesIdenticalTraces) {
     std::string traces[2];
     for (int run = 0; run < 2; ++run) {
         fs::path trace = dir / ("trace" + std::to_string(run) + ".jsonl");
-        std::string cmd = std::string("\"") + std::getenv("QR_GAME") + "\" --headless --seed 5 --data-dir \"" +
-                          (dir / ("data" + std::to_string(run))).string() + "\" --replay \"" + replays.front().string() +
-                          "\" --events \"" + trace.string() + "\" > /dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_TRUE(RunGame(replays.front(), dir / ("data" + std::to_string(run)), trace, 5, "", "/dev/null"));
         traces[run] = Slurp(trace);
     }
     EXPECT_GT(traces[0].size(), 1000u);

@@ -1,4 +1,6 @@
 // Runs the probe game as a separate process, as CI runs the real one.
+#include "support/FileText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,12 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing_support::Slurp;
 
 class Runs : public ::testing::Test {
 protected:
