@@ -72,7 +72,12 @@ void PlayerBehaviour::OnJoystickMove(engine::Vector2 axis) {
     SwicthTo(PlayerState::Move, curMoveParam);
 }
 
-void PlayerBehaviour::OnJoystickMoveEnd() { SwicthTo(PlayerState::Stand); }
+// Dead is final: closing the in-game screen on her death releases a held
+// joystick, and that release must not stand her up again.
+void PlayerBehaviour::OnJoystickMoveEnd() {
+    if (FSM && FSM->CurrentStateId() == PlayerState::Dead) return;
+    SwicthTo(PlayerState::Stand);
+}
 
 void PlayerBehaviour::OnButtonPressed() {
     if (enableControl && OnABtnPressed.HasSubscribers()) OnABtnPressed.Invoke();

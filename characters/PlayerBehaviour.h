@@ -15,7 +15,7 @@
 // directly):
 //   OnJoystickMove(axis)  enableControl: joystickDir = axis, SwicthTo(Move,
 //                         curMoveParam) (every report re-enters Move)
-//   OnJoystickMoveEnd()   SwicthTo(Stand), whatever enableControl
+//   OnJoystickMoveEnd()   SwicthTo(Stand), whatever enableControl; never out of Dead
 //   OnButtonPressed()     enableControl: OnABtnPressed subscribers
 //   OnButtonDown()        OnABtnDown subscribers, whatever enableControl
 //   OnButtonUp()          OnABtnUp subscribers, whatever enableControl

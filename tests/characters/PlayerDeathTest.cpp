@@ -43,6 +43,20 @@ TEST_F(PlayerDeathTest, AFailedLevelShowsTheLoseScreenOneAndAHalfSecondsAfterDea
     EXPECT_EQ(h.trace.back(), "level.fail Level-2-3");
 }
 
+TEST_F(PlayerDeathTest, ReleasingTheJoystickDoesNotStandHerUpAgain) {
+    Start("Level-2-3");
+    pb->OnJoystickMove({0, 1});
+    h.RunFrames(1);
+    ASSERT_EQ(pb->FSM->CurrentStateId(), PlayerState::Move);
+    pb->SwicthTo(PlayerState::Dead);
+    h.RunFrames(1);
+    pb->OnJoystickMoveEnd();  // what closing UI_Main does to a held thumb
+    h.RunFrames(1);
+    EXPECT_EQ(pb->FSM->CurrentStateId(), PlayerState::Dead);
+    h.Seconds(1.6f);
+    EXPECT_TRUE(LoseShown());
+}
+
 TEST_F(PlayerDeathTest, TheWaitFollowsTheTimeScaleAtTheMomentOfDeath) {
     Start("Level-2-3");
     engine::Time::SetTimeScale(2);
