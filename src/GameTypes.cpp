@@ -1,5 +1,7 @@
 #include "GameTypes.h"
 
+#include "DevKeys.h"
+
 #include "assets/AssetsTypes.h"
 #include "assets/AudioManagerTypes.h"
 #include "characters/CharacterTypes.h"
@@ -46,6 +48,10 @@ void ApplyOptionsBeforeBoot(const std::map<std::string, std::string>& o) {
 }
 
 void ApplyOptionsAfterBoot(const std::map<std::string, std::string>& o) {
+    if (auto dev = o.find("--dev-keys"); dev != o.end()) {
+        if (dev->second == "on") EnableDevKeys();
+        else engine::Log::Warning("--dev-keys: only \"on\" is known");
+    }
     auto it = o.find("--language");
     if (it == o.end()) return;
     if (!orvane::indiegame::UI_Localization::UseLanguage(it->second))

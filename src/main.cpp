@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     engine::AppHooks hooks;
     hooks.registerTypes = game_main::RegisterAllTypes;
     hooks.extraOptions = {{"--language", "Chs, Cht, En or Jp: the text language after the start-up load"},
-                          {"--update-host", "HOST:PORT of the version service (testing)"}};
+                          {"--update-host", "HOST:PORT of the version service (testing)"},
+                          {"--dev-keys", "on: developer keys (F9: the girl dies)"}};
     hooks.makePlatform = engine::MakeStandardPlatform;
     hooks.boot = [](engine::Engine&, const engine::AppOptions& o) {
         game_main::ApplyOptionsBeforeBoot(o.extra);
