@@ -1,0 +1,164 @@
+// The game flow with its managers but without screens or a level scene:
+// which music a level entry keeps or switches, the per-level data rule,
+// and the save on pause and quit.
+#include "assets/AssetsTestSupport.h"
+
+#include "assets/AudioAssetManager.h"
+#include "assets/AudioManagerTypes.h"
+#include "game/SaveDataHelper.h"
+#include "game/flow/GameFlow.h"
+#include "game/flow/GameFlowTypes.h"
+#include "game/flow/GameStates.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/EventTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+
+namespace orvane::indiegame {
+namespace {
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    GameFlowTest() {
+        engine::RegisterAudioTypes();
+        RegisterAudioManagerTypes();
+        RegisterGameFlowTypes();
+        engine::AudioClip::ClearCache();
+        h.engine.AddSystem(audio.get());
+        for (const char* clip : {"zuriro_ui", "zuriro_chapter1", "zuriro_chapter2", "zuriro_chapter3",
+                                 "Duvivo Zavuzoze Dazeda"})
+            WriteSilence(std::string("Resources/Audio/music/") + clip + ".wav", 16);
+        traceId = engine::EventTrace::AddListener([this](std::string_view kind, std::string_view detail) {
+            if (kind == "sound") sounds.emplace_back(detail);
+            if (kind == "state") states.emplace_back(detail);
+        });
+        engine::SceneObject* root = engine::SceneObject::Create("GameFlow");
+        flow = root->AddComponent<GameFlow>();
+        // Boot (no cards, no update host) runs through to Start.
+        EXPECT_TRUE(RunUntil([] { return GameFlow::Instance->FSM->CurrentStateId() == int(GameState::Start); }));
+    }
+    ~GameFlowTest() override {
+        engine::EventTrace::RemoveListener(traceId);
+        SaveDataHelper::Clear();
+    }
+
+    void WriteSilence(const std::string& relative, float seconds) {
+        constexpr uint32_t rate = 1000;
+        const uint32_t frames = static_cast<uint32_t>(seconds * rate);
+        std::string wav;
+        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(char((v >> (8 * i)) & 0xff)); };
+        auto u16 = [&](uint16_t v) { wav.push_back(char(v & 0xff)); wav.push_back(char(v >> 8)); };
+        wav += "RIFF";
+        u32(36 + frames * 2);
+        wav += "WAVEfmt ";
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        wav += "data";
+        u32(frames * 2);
+        wav.append(frames * 2, '\0');
+        h.WriteContent(relative, wav);
+    }
+
+    bool RunUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 600; ++i) {
+            h.engine.RunFrame();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    // Enters a level and runs past its one-second loading wait; returns the
+    // sounds started by that entry.
+    std::vector<std::string> Enter(const std::string& level,
+                                   GameParam::EEnterType how = GameParam::EEnterType::Start) {
+        sounds.clear();
+        flow->SwicthTo(GameState::Gaming, GameParam::GetParam(how, level));
+        h.RunFrames(90);
+        return sounds;
+    }
+
+    testing_support::AssetsHarness h;
+    std::unique_ptr<engine::AudioSystem> audio = engine::AudioSystem::CreateNull();
+    GameFlow* flow = nullptr;
+    std::vector<std::string> sounds, states;
+    int traceId = 0;
+};
+
+TEST_F(GameFlowTest, BootEndsInTheStartStateWithTheMenuMusic) {
+    EXPECT_EQ(states, (std::vector<std::string>{"Boot", "Start"}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"music/zuriro_ui"}));
+    EXPECT_TRUE(AudioAssetManager::Instance()->IsPlaying("zuriro_ui"));
+}
+
+TEST_F(GameFlowTest, ChapterMusicChangesWithTheChapterOnly) {
+    struct Step {
+        const char* level;
+        GameParam::EEnterType how;
+        std::vector<std::string> started;
+    };
+    using E = GameParam::EEnterType;
+    const Step steps[] = {
+        {"Level-2-5", E::Start, {"music/zuriro_chapter2"}},
+        {"Level-3-1", E::Start, {"music/zuriro_chapter3"}},  // a new chapter switches
+        {"Level-3-2", E::Start, {}},                         // the same chapter keeps it playing
+        {"Level-3-2", E::Restart, {"music/zuriro_chapter3"}},  // a restart starts it over
+        {"Level-6-1", E::Start, {"music/Duvivo Zavuzoze Dazeda"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.level);
+        EXPECT_EQ(Enter(s.level, s.how), s.started);
+    }
+    AudioAssetManager* audio = AudioAssetManager::Instance();
+    EXPECT_TRUE(audio->IsPlaying("Duvivo Zavuzoze Dazeda"));
+    EXPECT_FALSE(audio->IsPlaying("zuriro_chapter3"));
+}
+
+TEST_F(GameFlowTest, TheLastChaptersPieceIsNotLooped) {
+    Enter("Level-6-2");
+    h.RunFrames(60 * 17);  // longer than the 16 s clip
+    EXPECT_FALSE(AudioAssetManager::Instance()->IsPlaying("Duvivo Zavuzoze Dazeda"));
+    Enter("Level-2-1");
+    h.RunFrames(60 * 17);
+    EXPECT_TRUE(AudioAssetManager::Instance()->IsPlaying("zuriro_chapter2"));
+}
+
+TEST_F(GameFlowTest, ALevelsOwnDataSurvivesOnlyReplaysOfTheSameLevel) {
+    Enter("Level-1-1");
+    SaveDataHelper::SetString("Level-1-1", "{\"box\":1}");
+    Enter("Level-1-1", GameParam::EEnterType::Restart);
+    EXPECT_EQ(SaveDataHelper::GetString("Level-1-1", ""), "{\"box\":1}");
+    h.log.Clear();
+    Enter("Level-1-2");
+    Enter("Level-1-1");
+    EXPECT_EQ(SaveDataHelper::GetString("Level-1-1", ""), "") << "another level was played in between";
+    EXPECT_TRUE(h.log.Contains("level data clear!"));
+    EXPECT_EQ(SaveDataHelper::GetString("LastPlayLevel", ""), "Level-1-1");
+}
+
+TEST_F(GameFlowTest, PausingAndQuittingWriteTheSave) {
+    const std::filesystem::path save = SaveDataHelper::SavePath();
+    std::filesystem::remove(save);
+    SaveDataHelper::SetString("CurrentLevel", "4");
+    flow->OnApplicationPause(false);
+    EXPECT_FALSE(std::filesystem::exists(save)) << "coming back from a pause writes nothing";
+    flow->OnApplicationPause(true);
+    ASSERT_TRUE(std::filesystem::exists(save));
+    SaveDataHelper::SetString("CurrentLevel", "5");
+    flow->OnApplicationQuit();
+    SaveDataHelper::Load();
+    EXPECT_EQ(SaveDataHelper::GetString("CurrentLevel", ""), "5");
+}
+
+}  // namespace
+}  // namespace orvane::indiegame
