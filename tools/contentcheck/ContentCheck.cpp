@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -26,6 +27,9 @@ std::string Slurp(const fs::path& p) {
 struct Checker {
     fs::path root;
     std::vector<Problem> problems;
+    // Localisation keys ("#...") written into labels, with the first file
+    // that uses each; every language must have them like the code's keys.
+    std::map<std::string, fs::path> labelKeys;
 
     void Add(const fs::path& f, std::string what) {
         problems.push_back({fs::relative(f, root).generic_string(), std::move(what)});
@@ -69,6 +73,10 @@ struct Checker {
             const std::string& type = c["type"].AsString();
             const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(type);
             if (!info) { Add(f, "unknown component type \"" + type + "\""); continue; }
+            if (type == "engine.Label") {
+                const std::string& text = c["text"].AsString();
+                if (text.size() > 1 && text[0] == '#') labelKeys.emplace(text, f);
+            }
             for (auto& [k, v] : c.AsObject()) {
                 if (k == "type" || k == "enabled") continue;
                 if (!info->FindField(k)) Add(f, "unknown field \"" + k + "\" of " + type);
@@ -127,6 +135,10 @@ struct Checker {
             for (auto& [k, v] : table.entries) have.insert(k);
             for (const std::string& k : keys)
                 if (!have.count(k)) Add(file, "localisation key \"" + k + "\" is missing");
+            for (auto& [k, user] : labelKeys)
+                if (!have.count(k))
+                    Add(file, "localisation key \"" + k + "\" (a label of " + fs::relative(user, root).generic_string() +
+                                  ") is missing");
         }
     }
 

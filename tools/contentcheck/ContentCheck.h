@@ -5,7 +5,9 @@
 //    declared fields, and its {"template"} and {"ref"} targets exist;
 //  - each name in required-names.json (the names the game's code loads:
 //    screens, templates, clips, scenes, package files, localisation keys)
-//    exists in the content.
+//    exists in the content;
+//  - every localisation key a label of a scene or template shows ("#...")
+//    is in every language file required-names.json lists.
 #include <string>
 #include <vector>
 
