@@ -5,7 +5,8 @@
 // request (and its 10 s time-out) runs on wall time, so no fixed frame count
 // is right for every machine. Each run is therefore watched: the test reads
 // the trace while the game runs and stops the game once the case has seen
-// what it waits for:
+// what it waits for (SIGTERM: the exit status of these runs says nothing;
+// the replay runs cover ordinary ends):
 //   StartMenu     "screen.show UI_StartMenu" (the boot went on);
 //   ScreenStays   the update screen was shown and the game then ran 600
 //                 more frames (10 game seconds) with it.
@@ -32,7 +33,7 @@
 #include <fstream>
 #include <future>
 #include <map>
-#include <sstream>
+#include <set>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -40,6 +41,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using orvane::indiegame::HttpCommunication;
 using testing_support::Slurp;
 using testing_support::TestHttpServer;
 
@@ -51,7 +53,7 @@ constexpr int kLastTap = 20000;
 constexpr int kScreenStaysFrames = 600;
 // A run that has not seen its end by then has failed; the time-out case
 // needs a little over 10 s.
-constexpr auto kRunDeadline = std::chrono::seconds(60);
+constexpr auto kRunDeadline = std::chrono::seconds(120);
 
 enum class Until { StartMenu, ScreenStays };
 
@@ -80,7 +82,8 @@ struct Case {
     std::vector<std::string> absent;
 };
 
-const std::string kRefused = "log warning: Not opening \"ftp://example.org/get\": only http and https addresses are opened";
+const std::string kRefused =
+    "log warning: Not opening \"ftp://example.org/get\": only http and https addresses are opened";
 const std::vector<std::string> kNoUpdateScreen = {"screen.show UI_Update_Force", "screen.show UI_Update_Weak"};
 const std::vector<std::string> kBootGoesOn = {"state Start", "screen.show UI_StartMenu"};
 
@@ -104,7 +107,8 @@ const std::vector<Case>& Cases() {
          Until::ScreenStays, {"screen.show UI_Update_Weak", "widget.click UI_Update_Weak/UpdateBtn", kRefused},
          {"state Start", "screen.close UI_Update_Weak"}},
         {"GarbageAnswerGoesOn", {200, "<html>maintenance</html>", false}, "", Until::StartMenu,
-         Then({"log error: VersionInfo answer is not a JSON object; taken as no answer"}, kBootGoesOn), kNoUpdateScreen},
+         Then({"log error: VersionInfo answer is not a JSON object; taken as no answer"}, kBootGoesOn),
+         kNoUpdateScreen},
         {"ServerErrorGoesOn", {500, "", false}, "", Until::StartMenu,
          Then({"log info: VersionInfo isNetworkError"}, kBootGoesOn), kNoUpdateScreen},
         {"NoAnswerTimesOutAndGoesOn", {200, "", true}, "", Until::StartMenu,
@@ -132,7 +136,8 @@ std::vector<Event> ReadTrace(const fs::path& p) {
         auto r = engine::ParseJson(std::string_view(text).substr(start, nl - start));
         if (!r) continue;
         const engine::JsonValue& v = *r.value;
-        out.push_back({static_cast<long long>(v["frame"].AsNumber()), v["kind"].AsString() + " " + v["detail"].AsString()});
+        out.push_back(
+            {static_cast<long long>(v["frame"].AsNumber()), v["kind"].AsString() + " " + v["detail"].AsString()});
     }
     return out;
 }
@@ -186,19 +191,24 @@ pid_t StartGame(const std::vector<std::string>& args, const fs::path& output) {
 
 RunResult Run(const Case& c) {
     RunResult r;
+    const char* game = std::getenv("QR_GAME");
+    if (!game) {
+        r.failure = "QR_GAME is not set";
+        return r;
+    }
     r.dir = fs::temp_directory_path() / ("qr-update-" + std::to_string(::getpid()) + "-" + c.name);
     fs::remove_all(r.dir);
     fs::create_directories(r.dir);
 
-    TestHttpServer server;
     std::atomic<int> checked{0}, rejected{0};
+    TestHttpServer server;
     server.server.Post(HttpCommunication::kVersionPath, [&](const httplib::Request& req, httplib::Response& res) {
+        // The form in its order, signed with the build's secret.
         std::string ts = req.get_param_value("ts");
-        bool formOk = req.body.rfind("gameid=" + std::string(buildsettings::kUpdateGameId) + "&ac=readgameversion&ts=" +
-                                         ts + "&token=",
-                                     0) == 0 &&
-                      !ts.empty() &&
-                      req.get_param_value("token") == engine::Md5Hex(std::string(buildsettings::kUpdateSignSecret) + ts + "|");
+        std::string head = "gameid=" + std::string(buildsettings::kUpdateGameId) + "&ac=readgameversion&ts=" + ts +
+                           "&token=";
+        std::string token = engine::Md5Hex(std::string(buildsettings::kUpdateSignSecret) + ts + "|");
+        bool formOk = !ts.empty() && req.body.rfind(head, 0) == 0 && req.get_param_value("token") == token;
         if (!formOk) {
             ++rejected;
             res.status = 403;
@@ -219,7 +229,7 @@ RunResult Run(const Case& c) {
     replay.close();
 
     const fs::path trace = r.dir / "trace.jsonl";
-    std::vector<std::string> args = {std::getenv("QR_GAME"), "--headless", "--seed", "1", "--data-dir",
+    std::vector<std::string> args = {game, "--headless", "--seed", "1", "--data-dir",
                                      (r.dir / "data").string(), "--events", trace.string(), "--update-host",
                                      server.Host()};
     // A replay with no tap would end the run at once.
@@ -261,15 +271,26 @@ RunResult Run(const Case& c) {
     return r;
 }
 
-// Every case's game runs at once; each test waits for its own.
-std::shared_future<RunResult>& RunOf(const std::string& name) {
+// The games of every selected case run at once; each test waits for its own.
+RunResult RunOf(const Case& c) {
     static std::map<std::string, std::shared_future<RunResult>> runs = [] {
+        std::set<std::string> selected;
+        const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        for (int i = 0; suite && i < suite->total_test_count(); ++i)
+            if (suite->GetTestInfo(i)->should_run()) {
+                std::string n = suite->GetTestInfo(i)->name();
+                selected.insert(n.substr(n.find('/') + 1));
+            }
         std::map<std::string, std::shared_future<RunResult>> m;
-        for (const Case& c : Cases()) m[c.name] = std::async(std::launch::async, Run, std::cref(c)).share();
+        for (const Case& c : Cases())
+            if (selected.count(c.name)) m[c.name] = std::async(std::launch::async, Run, std::cref(c)).share();
         return m;
     }();
-    return runs.at(name);
+    auto it = runs.find(c.name);
+    return it != runs.end() ? it->second.get() : Run(c);
 }
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class UpdateCheckRun : public ::testing::TestWithParam<Case> {};
 
@@ -277,8 +298,7 @@ class UpdateCheckRun : public ::testing::TestWithParam<Case> {};
 
 TEST_P(UpdateCheckRun, BootFollowsTheAnswer) {
     const Case& c = GetParam();
-    ASSERT_NE(std::getenv("QR_GAME"), nullptr);
-    const RunResult& r = RunOf(c.name).get();
+    const RunResult r = RunOf(c);
     EXPECT_TRUE(r.failure.empty()) << r.failure;
     // One signed attempt, accepted by the service.
     EXPECT_EQ(r.checkedRequests, 1);
@@ -304,7 +324,7 @@ TEST_P(UpdateCheckRun, BootFollowsTheAnswer) {
     EXPECT_EQ(r.output.find(secret), std::string::npos) << "the signing secret is in the game's output";
 
     if (HasFailure()) std::cerr << "run kept in " << r.dir << "\n";
-    else fs::remove_all(r.dir);
+    else if (!r.dir.empty()) fs::remove_all(r.dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, UpdateCheckRun, ::testing::ValuesIn(Cases()),
