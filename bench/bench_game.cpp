@@ -1,0 +1,469 @@
+// The whole game, in-process and headless: the real content/, null devices,
+// the fixed 1/60 s step, a fresh temporary data folder per run. Frames are
+// counted from the first RunFrame after the scene load; wall times are the
+// host's steady clock around whole frames (input pump, frame, present).
+//
+// BM_BootToStartMenu/cold: the process's first boot (cold=1 when it was),
+// with the one-time costs a launch pays (lazily bound libraries, font and
+// music reads); /warm: three more boots in the same process.
+//   reported time   boot to the start menu without the logo cards: the Boot
+//                   scene load plus every frame until "UI_StartMenu" shows,
+//                   less the card frames
+//   load_ms         LoadScene("Boot") and the options applied after it
+//   card_frames/_ms frames after the first with a "UI_Logo*" card showing at
+//                   both their start and end: fixed waits in game time, the
+//                   part a faster machine cannot shorten (they include the
+//                   second and third cards' loads: card_max_ms is the
+//                   slowest of them, card_median_us a plain waiting frame)
+//   rest_frames/_ms the other frames: the first frame (every Boot object's
+//                   Start; the first card already shows from the load), the
+//                   last card's close, update check (no host), pools,
+//                   settings, the start menu's show
+//   first_frame_ms  the first frame alone (part of rest)
+//   total_*         all of it, cards included
+//
+// BM_BuildFortyItemLevel (one level entry)
+//   The content is the real one with Level-1-1's item list replaced by 40
+//   records (its own start and end points plus 38 pooled templates).
+//   frames          frames from the "LoadInteractObjects" notice (its frame
+//                   counts as 1) to the 40th "item.build"
+//   window_ms       wall time of those frames
+//   notice_frame_ms the notice's frame: the end of the level scene load,
+//                   the notice, the list read and the first build;
+//                   after_notice_ms is its part from the notice on
+//   reported time   mean of the other build frames (one item each);
+//                   build_median_us their median
+//   idle_frame_us   median frame of the same level in the 30 frames after
+//                   the last build (build_median_us - idle_frame_us is the
+//                   cost of one item)
+//
+// BM_Level11GirlRunning (one frame per iteration, 300)
+//   Level-1-1 entered through the game flow, the girl standing, then "W"
+//   held so she runs; each iteration is one frame.
+//   reported time   mean frame; median_us the median frame
+//   moved           her distance over the timed frames (she must be running)
+//   objects_*       scene objects before and after (growth = a leak per frame)
+//
+// BM_EmptySceneFrame (one frame per iteration, 300)
+//   The same engine, systems and null devices with a scene holding only a
+//   camera. level_minus_empty_us: the Level-1-1 median less this median,
+//   when both ran in this process.
+//
+// Fixed iteration counts keep a full run to a few seconds; CI only builds
+// this program.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameTypes.h"
+#include "engine/app/Application.h"
+#include "engine/app/StandardPlatform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EventTrace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/AppPaths.h"
+#include "engine/resources/Resources.h"
+#include "framework/GlobalEvent.h"
+#include "framework/MBSingleton.h"
+#include "game/RuntimeGlobalValue_C.h"
+#include "game/SaveDataHelper.h"
+#include "game/flow/GameFlow.h"
+#include "ui/UIManager.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double Mean(const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v) s += x;
+    return v.empty() ? 0 : s / static_cast<double>(v.size());
+}
+
+std::string RealContent() { return engine::AppPaths::FindDefaultContentRoot(); }
+
+// A content root whose Resources/ links every entry of the real one except
+// those given here as files.
+struct OverlayContent {
+    fs::path root;
+    OverlayContent(const fs::path& real, const fs::path& at, const std::vector<std::pair<std::string, std::string>>& files)
+        : root(at) {
+        fs::remove_all(root);
+        fs::create_directories(root / "Resources");
+        for (const char* top : {"Package", "Scenes"}) fs::create_directory_symlink(real / top, root / top);
+        for (const auto& e : fs::directory_iterator(real / "Resources")) {
+            const std::string name = e.path().filename().string();
+            bool replaced = std::any_of(files.begin(), files.end(), [&](auto& f) { return f.first == name; });
+            if (!replaced) fs::create_symlink(e.path(), root / "Resources" / name);
+        }
+        for (const auto& [name, text] : files) std::ofstream(root / "Resources" / name, std::ios::binary) << text;
+    }
+};
+
+// One process start of the game as the headless binary makes it, minus the
+// command line: every run gets its own data folder and starts with the
+// process-wide game state a fresh process would have.
+class GameRun {
+public:
+    explicit GameRun(const std::string& contentRoot) {
+        folder_ = fs::temp_directory_path() /
+                  ("qr-bench-game-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
+        fs::remove_all(folder_);
+        engine::AppPaths::Configure(contentRoot, (folder_ / "data").string(), (folder_ / "cache").string());
+        engine::AppPaths::EnsureDir(engine::AppPaths::PersistentDataPath());
+        engine::Resources::ClearCache();
+        engine::Input::Reset();
+        pellum::common::ResetComponentSingletonsForTests();
+        orvane::indiegame::SaveDataHelper::Cache() = orvane::indiegame::SaveTable();
+        orvane::indiegame::SaveDataHelper::SetDataFolder(engine::AppPaths::PersistentDataPath());
+        pellum::common::RuntimeGlobalValue_C::isInputDisable = false;
+
+        options_.headless = true;
+        engine_ = std::make_unique<engine::Engine>(engine::MakeEngineConfig(options_));
+        engine::Random::InitState(options_.seed);
+        engine_->SetContentSource(&resources_);
+        engine::Prefs::Open(engine::AppPaths::PersistentDataPath() + "/prefs.json");
+        static bool registered = false;
+        if (!registered) game_main::RegisterAllTypes();
+        registered = true;
+        engine_->AddSystem(&input_);
+        platform_ = engine::MakeStandardPlatform(options_);
+        started_ = platform_ && platform_->Start(*engine_, options_);
+        traceId_ = engine::EventTrace::AddListener([this](std::string_view kind, std::string_view detail) {
+            if (kind == "log" && detail.rfind("error:", 0) == 0) ++errors;
+            if (onEvent) onEvent(kind, detail);
+        });
+    }
+
+    ~GameRun() {
+        engine_->SendApplicationQuit();
+        engine_->DestroyAllObjects();
+        engine::Prefs::Save();
+        if (platform_) platform_->Stop();
+        engine_->RemoveSystem(&input_);
+        engine::EventTrace::RemoveListener(traceId_);
+        engine_.reset();
+        engine::Prefs::Close();
+        pellum::common::ResetComponentSingletonsForTests();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    // Runs started so far in this process (the first one pays the
+    // process's one-time costs: libraries bound, fonts read, music decoded).
+    static int Count() { return Counter(); }
+    bool Started() const { return started_; }
+    engine::Engine& Engine() { return *engine_; }
+
+    // The game binary's boot hook.
+    bool Boot() {
+        game_main::ApplyOptionsBeforeBoot({});
+        if (!engine::SceneManager::LoadScene("Boot")) return false;
+        game_main::ApplyOptionsAfterBoot({});
+        return true;
+    }
+
+    // One frame as the main loop runs it; its wall time in seconds.
+    double Frame() {
+        auto t0 = Clock::now();
+        platform_->PumpEvents();
+        engine_->RunFrame(1.0 / 60.0);
+        platform_->Present();
+        ++frames;
+        return Seconds(t0, Clock::now());
+    }
+
+    // Runs frames until `done` (checked after each) or `limit` frames.
+    template <class Pred> bool RunUntil(Pred done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    long long frames = 0;
+    int errors = 0;  // "error:" log lines so far
+    std::function<void(std::string_view, std::string_view)> onEvent;
+
+private:
+    static int& Counter() {
+        static int n = 0;
+        return n;
+    }
+    fs::path folder_;
+    engine::AppOptions options_;
+    std::unique_ptr<engine::Engine> engine_;
+    engine::Resources resources_;
+    engine::InputSystem input_;
+    std::unique_ptr<engine::AppPlatform> platform_;
+    bool started_ = false;
+    int traceId_ = 0;
+};
+
+bool Showing(const char* screen) {
+    orvane::indiegame::UIManager* ui = orvane::indiegame::UIManager::Existing();
+    return ui && ui->IsShowing(screen);
+}
+
+bool CardShowing() {
+    for (const char* card : {"UI_Logo_Warning", "UI_Logo", "UI_Logo_Sornet"})
+        if (Showing(card)) return true;
+    return false;
+}
+
+constexpr int kBootFrameLimit = 3000;
+
+// Quiet logs for the whole program: a bench run prints only its table.
+struct QuietLog {
+    QuietLog() { engine::Log::SetConsoleEnabled(false); }
+} quietLog;
+
+// ------------------------------------------------------------------ boot
+
+void BM_BootToStartMenu(benchmark::State& state) {
+    const bool cold = GameRun::Count() == 0;
+    double load = 0, card = 0, rest = 0, first = 0, cardFrames = 0, restFrames = 0, errors = 0;
+    double cardMedian = 0, cardMax = 0;
+    for (auto _ : state) {
+        GameRun run(RealContent());
+        if (!run.Started()) return state.SkipWithError("the headless platform did not start");
+        auto t0 = Clock::now();
+        if (!run.Boot()) return state.SkipWithError("Boot did not load");
+        double loadS = Seconds(t0, Clock::now());
+        double cardS = 0, restS = 0;
+        int cardN = 0, restN = 0;
+        std::vector<double> cardTimes;
+        bool menu = false;
+        for (int i = 0; i < kBootFrameLimit && !menu; ++i) {
+            bool before = CardShowing();
+            double s = run.Frame();
+            if (i == 0) first += s;
+            bool after = CardShowing();
+            if (i > 0 && before && after) {
+                cardS += s;
+                cardTimes.push_back(s);
+                ++cardN;
+            } else {
+                restS += s;
+                ++restN;
+            }
+            menu = Showing("UI_StartMenu");
+        }
+        if (!menu) return state.SkipWithError("the start menu never showed");
+        if (cardTimes.empty()) return state.SkipWithError("no logo card showed");
+        state.SetIterationTime(loadS + restS);
+        load += loadS;
+        card += cardS;
+        rest += restS;
+        cardFrames += cardN;
+        cardMedian += Median(cardTimes);
+        cardMax = std::max(cardMax, *std::max_element(cardTimes.begin(), cardTimes.end()));
+        restFrames += restN;
+        errors += run.errors;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = load / n * 1e3;
+    state.counters["card_frames"] = cardFrames / n;
+    state.counters["card_ms"] = card / n * 1e3;
+    state.counters["card_median_us"] = cardMedian / n * 1e6;
+    state.counters["card_max_ms"] = cardMax * 1e3;
+    state.counters["rest_frames"] = restFrames / n;
+    state.counters["rest_ms"] = rest / n * 1e3;
+    state.counters["first_frame_ms"] = first / n * 1e3;
+    state.counters["total_frames"] = (cardFrames + restFrames) / n;
+    state.counters["total_ms"] = (load + card + rest) / n * 1e3;
+    state.counters["log_errors"] = errors / n;
+    state.counters["cold"] = cold ? 1 : 0;
+}
+BENCHMARK(BM_BootToStartMenu)->Name("BM_BootToStartMenu/cold")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootToStartMenu)->Name("BM_BootToStartMenu/warm")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Boots to the start menu and enters the level as a new game does.
+bool EnterLevel(GameRun& run, const std::string& level) {
+    if (!run.Boot()) return false;
+    if (!run.RunUntil([] { return Showing("UI_StartMenu"); }, kBootFrameLimit)) return false;
+    if (!orvane::indiegame::GameFlow::Instance) return false;
+    orvane::indiegame::GameFlow::Instance->SwicthTo(
+        orvane::indiegame::GameState::Gaming,
+        orvane::indiegame::GameParam::GetParam(orvane::indiegame::GameParam::EEnterType::Start, level));
+    return true;
+}
+
+// ------------------------------------------------------------ frame cost
+
+constexpr int kTimedFrames = 300;
+double level11MedianUs = -1;
+
+void BM_Level11GirlRunning(benchmark::State& state) {
+    GameRun run(RealContent());
+    if (!run.Started()) return state.SkipWithError("the headless platform did not start");
+    std::string player;
+    run.onEvent = [&](std::string_view kind, std::string_view detail) {
+        if (kind == "player") player = detail;
+    };
+    if (!EnterLevel(run, "Level-1-1")) return state.SkipWithError("Level-1-1 was not entered");
+    if (!run.RunUntil([&] { return player == "Stand"; }, 2000)) return state.SkipWithError("the girl never stood");
+    engine::SceneObject* girl = pellum::common::RuntimeGlobalValue_C::CharacterBaseNodeObj.Get();
+    if (!girl) return state.SkipWithError("no girl");
+    engine::InputEvent w;
+    w.kind = engine::InputEvent::Kind::KeyDown;
+    w.name = "W";
+    engine::Input::Push(w);
+    run.Frame();  // the key applies and she starts off
+    const engine::Vector3 from = girl->GetTransform()->Position();
+    const double objectsBefore = static_cast<double>(run.Engine().ObjectCount());
+    std::vector<double> frames;
+    for (auto _ : state) {
+        double s = run.Frame();
+        frames.push_back(s);
+        state.SetIterationTime(s);
+    }
+    const engine::Vector3 to = girl->GetTransform()->Position();
+    level11MedianUs = Median(frames) * 1e6;
+    state.counters["median_us"] = level11MedianUs;
+    state.counters["moved"] = std::sqrt((to.x - from.x) * (to.x - from.x) + (to.z - from.z) * (to.z - from.z));
+    state.counters["running_at_end"] = player == "Move" ? 1 : 0;
+    state.counters["objects_before"] = objectsBefore;
+    state.counters["objects_after"] = static_cast<double>(run.Engine().ObjectCount());
+    state.counters["log_errors"] = run.errors;
+}
+BENCHMARK(BM_Level11GirlRunning)->UseManualTime()->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptySceneFrame(benchmark::State& state) {
+    GameRun run(RealContent());
+    if (!run.Started()) return state.SkipWithError("the headless platform did not start");
+    engine::Scene* scene = run.Engine().CreateScene("Empty");
+    run.Engine().SetActiveScene(scene);
+    engine::SceneObject::Create("Camera")->AddComponent<engine::Camera>();
+    for (int i = 0; i < 10; ++i) run.Frame();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        double s = run.Frame();
+        frames.push_back(s);
+        state.SetIterationTime(s);
+    }
+    state.counters["median_us"] = Median(frames) * 1e6;
+    if (level11MedianUs >= 0) state.counters["level_minus_empty_us"] = level11MedianUs - Median(frames) * 1e6;
+}
+BENCHMARK(BM_EmptySceneFrame)->UseManualTime()->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+
+// ----------------------------------------------------------- item builds
+
+constexpr int kItems = 40;
+
+// Level-1-1's own records, then inert pooled templates on a grid off the
+// girl's way, up to kItems.
+std::string FortyItemList(const fs::path& real) {
+    std::ifstream in(real / "Resources" / "Level-1-1.json", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string list = ss.str();
+    const size_t close = list.rfind(']');
+    if (close == std::string::npos) return {};
+    list.erase(close);
+    const char* types[] = {"Wall", "Star", "ColorBox", "HideArea", "Eye", "Water", "Mirror", "NoBorderWall"};
+    for (int i = 2; i < kItems; ++i) {
+        char rec[256];
+        std::snprintf(rec, sizeof rec,
+                      R"(, {"type":"%s", "position":{"x":%d, "y":0, "z":%d}, "rotation":{"x":0, "y":0, "z":0},)"
+                      R"( "scale":{"x":1, "y":1, "z":1}, "simpleData":"%d", "parameters":[]})",
+                      types[i % 8], -20 - 2 * (i % 8), -20 - 2 * (i / 8), i);
+        list += rec;
+    }
+    return list + "]";
+}
+
+void BM_BuildFortyItemLevel(benchmark::State& state) {
+    const fs::path real = RealContent();
+    const std::string list = FortyItemList(real);
+    if (list.empty()) return state.SkipWithError("Level-1-1's item list is missing");
+    for (auto _ : state) {
+        OverlayContent content(real, fs::temp_directory_path() / ("qr-bench-content-" + std::to_string(::getpid())),
+                               {{"Level-1-1.json", list}});
+        int builds = 0;
+        {
+            GameRun run(content.root.string());
+            if (!run.Started()) return state.SkipWithError("the headless platform did not start");
+            long long noticeFrame = -1;
+            Clock::time_point noticeAt;
+            pellum::common::GlobalEvent::EventHandler onNotice{[&](const std::string&, const std::any&) {
+                if (noticeFrame >= 0) return;
+                noticeFrame = run.frames + 1;  // sent during the frame being run
+                noticeAt = Clock::now();
+            }};
+            pellum::common::GlobalEvent::Instance().Subscribe("LoadInteractObjects", onNotice);
+            int buildsThisFrame = 0;
+            run.onEvent = [&](std::string_view kind, std::string_view) {
+                if (kind == "item.build") ++buildsThisFrame;
+            };
+            const bool entered = EnterLevel(run, "Level-1-1");
+            std::vector<double> buildFrames, idle;
+            double window = 0, noticeFrameS = 0, afterNoticeS = 0;
+            long long lastBuildFrame = -1;
+            for (int i = 0; entered && i < 600 && builds < kItems; ++i) {
+                buildsThisFrame = 0;
+                const bool before = noticeFrame >= 0;
+                auto t0 = Clock::now();
+                double s = run.Frame();
+                if (!before && noticeFrame >= 0) {
+                    noticeFrameS = s;
+                    afterNoticeS = Seconds(noticeAt, t0 + std::chrono::duration_cast<Clock::duration>(
+                                                              std::chrono::duration<double>(s)));
+                }
+                if (noticeFrame >= 0) window += s;
+                if (buildsThisFrame > 0) {
+                    if (before) buildFrames.push_back(s);
+                    builds += buildsThisFrame;
+                    lastBuildFrame = run.frames;
+                }
+            }
+            for (int i = 0; builds == kItems && i < 30; ++i) idle.push_back(run.Frame());
+            pellum::common::GlobalEvent::Instance().Unsubscribe("LoadInteractObjects", onNotice);
+            if (builds != kItems) {
+                std::string why = "built " + std::to_string(builds) + " of " + std::to_string(kItems) + " items";
+                return state.SkipWithError(why.c_str());
+            }
+            state.SetIterationTime(Mean(buildFrames));
+            state.counters["frames"] = static_cast<double>(lastBuildFrame - noticeFrame + 1);
+            state.counters["window_ms"] = window * 1e3;
+            state.counters["notice_frame_ms"] = noticeFrameS * 1e3;
+            state.counters["after_notice_ms"] = afterNoticeS * 1e3;
+            state.counters["build_median_us"] = Median(buildFrames) * 1e6;
+            state.counters["idle_frame_us"] = Median(idle) * 1e6;
+            state.counters["log_errors"] = run.errors;
+        }
+        std::error_code ec;
+        fs::remove_all(content.root, ec);
+    }
+}
+BENCHMARK(BM_BuildFortyItemLevel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
