@@ -2,7 +2,9 @@
 
 #include "characters/PlayerBehaviour.h"
 #include "characters/PlayerState.h"
+#include "framework/UIEventType.h"
 #include "game/RuntimeGlobalValue_C.h"
+#include "ui/UIManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -11,6 +13,11 @@
 namespace game_main {
 
 void DevKeys::Update() {
+    if (engine::Input::GetKeyDown("F10")) {
+        actionButtonShown = !actionButtonShown;
+        engine::Log::Info(std::string("DevKeys: F10, action button ") + (actionButtonShown ? "shown" : "hidden"));
+        orvane::indiegame::UIManager::Event.Notify(pellum::common::UIEventType::Hide_A_Button, std::any(!actionButtonShown));
+    }
     if (!engine::Input::GetKeyDown("F9")) return;
     engine::SceneObject* girl = pellum::common::RuntimeGlobalValue_C::CharacterBaseNodeObj.Get();
     auto* player = girl ? girl->GetComponent<orvane::indiegame::PlayerBehaviour>() : nullptr;

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     hooks.registerTypes = game_main::RegisterAllTypes;
     hooks.extraOptions = {{"--language", "Chs, Cht, En or Jp: the text language after the start-up load"},
                           {"--update-host", "HOST:PORT of the version service (testing)"},
-                          {"--dev-keys", "on: developer keys (F9: the girl dies)"}};
+                          {"--dev-keys", "on: developer keys (F9: the girl dies, F10: action button)"}};
     hooks.makePlatform = engine::MakeStandardPlatform;
     hooks.boot = [](engine::Engine&, const engine::AppOptions& o) {
         game_main::ApplyOptionsBeforeBoot(o.extra);
