@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -161,6 +163,67 @@ TEST(ReplayDeterminism, TheSameReplayTwiceGivesIdenticalTraces) {
     EXPECT_GT(traces[0].size(), 1000u);
     EXPECT_EQ(traces[0], traces[1]);
     fs::remove_all(dir);
+}
+
+// Damaged or missing content: each case spoils one thing in a copy of the
+// content (or the save), then plays Level-1-1-quit-to-menu. The game logs
+// the fault and plays on as far as the damage allows.
+TEST(DamagedContentRun, TheGameLogsTheFaultAndPlaysOn) {
+    const fs::path source = fs::path(std::getenv("QR_REPLAYS")).parent_path().parent_path() / "content";
+    ASSERT_TRUE(fs::exists(source / "Scenes" / "Boot.json")) << source;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& content, const fs::path& data)> spoil;
+        const char* logged;  // part of a logged line
+        const char* reached;  // "kind detail" that still happens
+    };
+    auto write = [](const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    };
+    const Case cases[] = {
+        {"damaged-language-file",
+         [&](auto& c, auto&) { write(c / "Package/Localization/Chs/UI.xml", "<texts><text id=\"#Chapter\">"); },
+         "error: Localization file error", "level.enter Level-1-1"},
+        {"missing-logo-card", [](auto& c, auto&) { fs::remove(c / "Resources/UI/UI_Logo.json"); },
+         "error: UI resource UI_Logo could not be loaded", "level.enter Level-1-1"},
+        {"missing-chapter-music", [](auto& c, auto&) { fs::remove(c / "Resources/Audio/music/zuriro_chapter1.ogg"); },
+         "error: audioclip is null :music/zuriro_chapter1", "player Stand"},
+        {"missing-item-list", [](auto& c, auto&) { fs::remove(c / "Resources/Level-1-1.json"); },
+         "error: Not Find StartPoint!", "widget.click UI_PauseMenu/QuitBtn"},
+        {"damaged-settings", [&](auto& c, auto&) { write(c / "Resources/Config/GameSetting.json", "{\"playerRunSpeed\": "); },
+         "error: GameSetting: \"Config/GameSetting\" is not a JSON object", "player Stand"},
+        {"damaged-save", [&](auto&, auto& d) { write(d / "system.config", "not a save at all"); },
+         "cannot be decoded", "player Stand"},
+    };
+    const fs::path replay = fs::path(std::getenv("QR_REPLAYS")) / "Level-1-1-quit-to-menu.replay";
+    const fs::path dir = fs::temp_directory_path() / ("qr-damaged-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    std::vector<std::future<bool>> runs;
+    for (const Case& c : cases) {
+        const fs::path at = dir / c.name;
+        fs::create_directories(at / "data");
+        fs::copy(source, at / "content", fs::copy_options::recursive);
+        c.spoil(at / "content", at / "data");
+        runs.push_back(std::async(std::launch::async, [at, replay] {
+            return RunGame(replay, at / "data", at / "trace.jsonl", 1, "--content \"" + (at / "content").string() + "\"",
+                           at / "out.txt");
+        }));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const fs::path at = dir / c.name;
+        EXPECT_TRUE(runs[i].get()) << "the game did not exit cleanly\n" << Slurp(at / "out.txt");
+        bool logged = false, reached = false;
+        for (const Event& e : ReadTrace(at / "trace.jsonl")) {
+            logged |= e.kind == "log" && e.detail.find(c.logged) != std::string::npos;
+            reached |= e.kind + " " + e.detail == c.reached;
+        }
+        EXPECT_TRUE(logged) << "no log line with \"" << c.logged << "\"; trace in " << at;
+        EXPECT_TRUE(reached) << "never reached " << c.reached << "; trace in " << at;
+    }
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ReplayRun, ::testing::ValuesIn(Replays()),
