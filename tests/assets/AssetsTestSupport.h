@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +57,29 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
+    }
+
+    // Writes a silent mono 16-bit WAV of `seconds` at `rate` samples per
+    // second to <content>/Resources/Audio/<path>.wav.
+    void WriteSilentClip(const std::string& path, float seconds, uint32_t rate = 1000) {
+        const uint32_t frames = static_cast<uint32_t>(seconds * rate);
+        std::string wav;
+        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(char((v >> (8 * i)) & 0xff)); };
+        auto u16 = [&](uint16_t v) { wav.push_back(char(v & 0xff)); wav.push_back(char(v >> 8)); };
+        wav += "RIFF";
+        u32(36 + frames * 2);
+        wav += "WAVEfmt ";
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        wav += "data";
+        u32(frames * 2);
+        wav.append(frames * 2, '\0');
+        WriteContent("Resources/Audio/" + path + ".wav", wav);
     }
 
     std::filesystem::path root;

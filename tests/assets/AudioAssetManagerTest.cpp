@@ -51,27 +51,7 @@ protected:
         engine::AudioListener::SetVolume(1);
     }
 
-    // A silent mono 16-bit WAV of `seconds` under <content>/Resources/Audio/.
-    void WriteClip(const std::string& path, float seconds) {
-        const uint32_t frames = static_cast<uint32_t>(seconds * kRate);
-        std::string wav;
-        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(char((v >> (8 * i)) & 0xff)); };
-        auto u16 = [&](uint16_t v) { wav.push_back(char(v & 0xff)); wav.push_back(char(v >> 8)); };
-        wav += "RIFF";
-        u32(36 + frames * 2);
-        wav += "WAVEfmt ";
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(kRate);
-        u32(kRate * 2);
-        u16(2);
-        u16(16);
-        wav += "data";
-        u32(frames * 2);
-        wav.append(frames * 2, '\0');
-        h.WriteContent("Resources/Audio/" + path + ".wav", wav);
-    }
+    void WriteClip(const std::string& path, float seconds) { h.WriteSilentClip(path, seconds, kRate); }
     // Sources handed out (busy) and sources under the pool in all.
     int Busy() const {
         int n = 0;

@@ -33,7 +33,7 @@ protected:
         h.engine.AddSystem(audio.get());
         for (const char* clip : {"zuriro_ui", "zuriro_chapter1", "zuriro_chapter2", "zuriro_chapter3",
                                  "Duvivo Zavuzoze Dazeda"})
-            WriteSilence(std::string("Resources/Audio/music/") + clip + ".wav", 16);
+            h.WriteSilentClip(std::string("music/") + clip, 16);
         traceId = engine::EventTrace::AddListener([this](std::string_view kind, std::string_view detail) {
             if (kind == "sound") sounds.emplace_back(detail);
             if (kind == "state") states.emplace_back(detail);
@@ -41,41 +41,11 @@ protected:
         engine::SceneObject* root = engine::SceneObject::Create("GameFlow");
         flow = root->AddComponent<GameFlow>();
         // Boot (no cards, no update host) runs through to Start.
-        EXPECT_TRUE(RunUntil([] { return GameFlow::Instance->FSM->CurrentStateId() == int(GameState::Start); }));
+        EXPECT_TRUE(h.RunUntil([] { return GameFlow::Instance->FSM->CurrentStateId() == int(GameState::Start); }, 600));
     }
     ~GameFlowTest() override {
         engine::EventTrace::RemoveListener(traceId);
         SaveDataHelper::Clear();
-    }
-
-    void WriteSilence(const std::string& relative, float seconds) {
-        constexpr uint32_t rate = 1000;
-        const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-        std::string wav;
-        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(char((v >> (8 * i)) & 0xff)); };
-        auto u16 = [&](uint16_t v) { wav.push_back(char(v & 0xff)); wav.push_back(char(v >> 8)); };
-        wav += "RIFF";
-        u32(36 + frames * 2);
-        wav += "WAVEfmt ";
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(rate);
-        u32(rate * 2);
-        u16(2);
-        u16(16);
-        wav += "data";
-        u32(frames * 2);
-        wav.append(frames * 2, '\0');
-        h.WriteContent(relative, wav);
-    }
-
-    bool RunUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 600; ++i) {
-            h.engine.RunFrame();
-            if (done()) return true;
-        }
-        return false;
     }
 
     // Enters a level and runs past its one-second loading wait; returns the
