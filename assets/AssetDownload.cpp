@@ -14,8 +14,6 @@ namespace orvane::indiegame {
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& p) { return s.compare(0, p.size(), p) == 0; }
-
 // An absolute path without "." or ".." parts (empty parts are allowed:
 // "file:///" + "/home/..." gives a double slash).
 bool IsPlainAbsolutePath(const std::string& p) {
@@ -45,14 +43,14 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 std::shared_ptr<AssetDownload> AssetDownload::Start(const std::string& url, Priority) {
     std::shared_ptr<AssetDownload> d(new AssetDownload());
     d->url_ = url;
-    if (StartsWith(url, "http://") || StartsWith(url, "https://")) {
+    if (url.starts_with("http://") || url.starts_with("https://")) {
         WebRequestDesc req;
         req.url = url;
         d->transfer_ = WebTransfer::Start(std::move(req));
         return d;
     }
     const std::string jar = "jar:file://" + engine::AppPaths::PackagePath() + "!/assets";
-    if (StartsWith(url, jar)) {
+    if (url.starts_with(jar)) {
         std::string inner = url.substr(jar.size());
         std::string rel = inner;
         while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
@@ -64,7 +62,7 @@ std::shared_ptr<AssetDownload> AssetDownload::Start(const std::string& url, Prio
             d->localError_ = "Couldn't open file " + url;
         return d;
     }
-    if (StartsWith(url, "file://")) {
+    if (url.starts_with("file://")) {
         std::string path = url.substr(7);
         if (!IsPlainAbsolutePath(path))
             d->localError_ = "Refused file URL " + url;

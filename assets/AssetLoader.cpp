@@ -38,6 +38,20 @@ engine::Routine WaitForDownload(std::shared_ptr<AssetDownload> d) {
     co_await engine::WaitUntil(done);
 }
 
+// Logs a finished download's error; true when it has one.
+bool Failed(const AssetDownload& d) {
+    if (d.Error().empty()) return false;
+    engine::Log::Error(d.Error());
+    return true;
+}
+
+engine::Routine LoadSceneAndWait(std::string fileName, bool additive) {
+    auto op = engine::SceneManager::LoadSceneAsync(
+        fileName, additive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
+    auto loaded = [op] { return op->isDone; };
+    co_await engine::WaitUntil(loaded);
+}
+
 }  // namespace
 
 // ---- resource store ----
@@ -100,10 +114,7 @@ std::optional<std::vector<std::string>> AssetLoader::GetPreloadList(const std::s
 // ---- scenes ----
 
 engine::Routine AssetLoader::LoadScene(std::string fileName, bool additive, SceneCallback callBack) {
-    auto op = engine::SceneManager::LoadSceneAsync(
-        fileName, additive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
-    auto loaded = [op] { return op->isDone; };
-    co_await engine::WaitUntil(loaded);
+    co_await LoadSceneAndWait(fileName, additive);
     if (callBack) callBack(nullptr);
 }
 
@@ -116,10 +127,7 @@ engine::Routine AssetLoader::LoadCachedShared(std::string fileName, SceneCallbac
     if (_sharedAssetCache.count(fileName)) co_return;
     auto d = AssetDownload::Start(AssetPath::GetCachedAssetUrl("/Scene/" + fileName), AssetDownload::Priority::Low);
     co_await WaitForDownload(d);
-    if (!d->Error().empty()) {
-        engine::Log::Error(d->Error());
-        co_return;
-    }
+    if (Failed(*d)) co_return;
     std::shared_ptr<AssetPack> pack = d->Pack();
     co_await engine::NextFrame();
     if (!self || !pack) co_return;
@@ -138,18 +146,12 @@ engine::Routine AssetLoader::LoadCachedScene(std::string fileName, bool additive
     if (!self) co_return;
     auto d = AssetDownload::Start(url, AssetDownload::Priority::Low);
     co_await WaitForDownload(d);
-    if (!d->Error().empty()) {
-        engine::Log::Error(d->Error());
-        co_return;
-    }
+    if (Failed(*d)) co_return;
     std::shared_ptr<AssetPack> pack = d->Pack();
     co_await engine::NextFrame();
     if (!pack) co_return;
     pack->Mount();
-    auto op = engine::SceneManager::LoadSceneAsync(
-        fileName, additive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
-    auto loaded = [op] { return op->isDone; };
-    co_await engine::WaitUntil(loaded);
+    co_await LoadSceneAndWait(fileName, additive);
     pack->Unload(false);
     if (callBack) callBack(nullptr);
 }
@@ -164,10 +166,7 @@ engine::Routine AssetLoader::LoadCachedAsset(std::string shortUrl,
                                              std::function<void(std::shared_ptr<PackAsset>)> callBack) {
     auto d = AssetDownload::Start(AssetPath::GetCachedAssetUrl(shortUrl), AssetDownload::Priority::Low);
     co_await WaitForDownload(d);
-    if (!d->Error().empty()) {
-        engine::Log::Error(d->Error());
-        co_return;
-    }
+    if (Failed(*d)) co_return;
     std::shared_ptr<AssetPack> pack = d->Pack();
     co_await engine::NextFrame();
     if (callBack) callBack(pack ? pack->MainAsset() : nullptr);
@@ -177,10 +176,7 @@ engine::Routine AssetLoader::LoadStreamingAsset(std::string shortUrl,
                                                 std::function<void(std::shared_ptr<AssetDownload>)> callBack) {
     auto d = AssetDownload::Start(AssetPath::GetStreamingAssetUrl(shortUrl), AssetDownload::Priority::High);
     co_await WaitForDownload(d);
-    if (!d->Error().empty()) {
-        engine::Log::Error(d->Error());
-        co_return;
-    }
+    if (Failed(*d)) co_return;
     if (callBack) callBack(d);
     co_await engine::NextFrame();
 }
@@ -189,8 +185,7 @@ engine::Routine AssetLoader::LoadWWWAsset(std::string shortUrl,
                                           std::function<void(std::shared_ptr<AssetDownload>)> callBack) {
     auto d = AssetDownload::Start(AssetPath::GetWWWAssetPath(shortUrl, "assetbundle"), AssetDownload::Priority::Normal);
     co_await WaitForDownload(d);
-    if (!d->Error().empty()) {
-        engine::Log::Error(d->Error());
+    if (Failed(*d)) {
         if (callBack) callBack(d);
         co_return;
     }
@@ -216,8 +211,7 @@ engine::Routine AssetLoader::LoadWWWText(std::string shortUrl, std::function<voi
         if (callBack) callBack("error");
         co_return;
     }
-    if (!d->Error().empty()) {
-        engine::Log::Error(d->Error());
+    if (Failed(*d)) {
         if (callBack) callBack("error");
         d->Dispose();
         co_return;

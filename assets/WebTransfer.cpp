@@ -1,9 +1,10 @@
 #include "assets/WebTransfer.h"
 
+#include "engine/codec/UrlCoding.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -31,14 +32,6 @@ struct WebTransfer::State {
 namespace {
 
 std::atomic<uint64_t> gTotalReceived{0};
-
-bool StartsWithNoCase(const std::string& s, const char* prefix) {
-    size_t n = std::char_traits<char>::length(prefix);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
@@ -226,7 +219,7 @@ std::shared_ptr<WebTransfer> WebTransfer::Start(WebRequestDesc desc) {
     s->desc = std::move(desc);
     std::shared_ptr<WebTransfer> t(new WebTransfer(s));
     const std::string& url = s->desc.url;
-    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
+    if (!engine::HasScheme(url, "http") && !engine::HasScheme(url, "https")) {
         s->networkError = true;
         s->error = "Unsupported URL \"" + url + "\": only http and https are fetched";
         s->Finish();

@@ -1,8 +1,8 @@
 #include "platform/UrlOpener.h"
 
+#include "engine/codec/UrlCoding.h"
 #include "engine/core/Log.h"
 
-#include <cctype>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -34,14 +34,6 @@ UrlOpener::Launcher& CurrentLauncher() {
     return l;
 }
 
-bool StartsWithNoCase(const std::string& s, const char* prefix) {
-    size_t n = std::char_traits<char>::length(prefix);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
 // For the log line: printable, short.
 std::string Shown(const std::string& url) {
     std::string out;
@@ -55,9 +47,9 @@ std::string Shown(const std::string& url) {
 bool UrlOpener::IsOpenableUrl(const std::string& url) {
     if (url.empty() || url.size() > kMaxUrlLength) return false;
     size_t rest;
-    if (StartsWithNoCase(url, "http://"))
+    if (engine::HasScheme(url, "http"))
         rest = 7;
-    else if (StartsWithNoCase(url, "https://"))
+    else if (engine::HasScheme(url, "https"))
         rest = 8;
     else
         return false;

@@ -29,8 +29,6 @@ void HookMessageTexts() {
     };
 }
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 }  // namespace
 
 std::string UI_Localization::FilePath(const std::string& code) {
@@ -164,7 +162,7 @@ void UI_Localization::RefreshLanguage() {
         const int id = label->GetInstanceID();
         auto rec = originalValues.find(id);
         const std::string candidate = rec != originalValues.end() ? rec->second : label->Text();
-        if (!StartsWith(candidate, "#")) continue;
+        if (!candidate.starts_with("#")) continue;
         if (rec == originalValues.end()) originalValues.emplace(id, candidate);
         label->SetText(GetLocalText(candidate));
     }

@@ -9,15 +9,11 @@
 
 namespace orvane::indiegame {
 
-namespace {
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-}  // namespace
-
 void FollowCamera_Overlook::Awake() {
     FollowCameraBase::Awake();
     _enableFollow = true;
     const std::string& level = RuntimeGlobalValue::CurrentLevelName;
-    if (StartsWith(level, "Level-2")) {
+    if (level.starts_with("Level-2")) {
         engine::Transform* fx = pellum::common::Helper::FindChildByName(GetTransform(), kEffect01);
         if (!fx) {
             engine::Log::Error("FollowCamera_Overlook: the camera has no \"" + kEffect01 + "\"");
@@ -28,7 +24,7 @@ void FollowCamera_Overlook::Awake() {
         const float aspect = main ? main->Aspect() : 16.f / 9.f;
         fx->SetLocalScale({aspect * 1080.f / 1920.f, 1, 1});
         fx->Owner()->SetActive(true);
-    } else if (StartsWith(level, "Level-5")) {
+    } else if (level.starts_with("Level-5")) {
         Owner()->AddComponent<DrawLineEffect>();
     }
 }

@@ -1,5 +1,7 @@
 #include "engine/codec/UrlCoding.h"
 
+#include <cctype>
+
 namespace engine {
 
 namespace {
@@ -67,6 +69,13 @@ std::string FormUrlEncode(const std::vector<std::pair<std::string, std::string>>
         AppendFormPart(out, value);
     }
     return out;
+}
+
+bool HasScheme(std::string_view url, std::string_view scheme) {
+    if (url.size() < scheme.size() + 3 || url.substr(scheme.size(), 3) != "://") return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
 }
 
 }  // namespace engine

@@ -20,4 +20,8 @@ std::string PercentUnescape(std::string_view text, bool plusAsSpace = false);
 // becomes "+", A-Z a-z 0-9 * - . _ stay, every other byte becomes %XX.
 std::string FormUrlEncode(const std::vector<std::pair<std::string, std::string>>& fields);
 
+// Whether `url` begins with `scheme` and "://"; the scheme's letters match
+// in either case ("HTTP://x" has the scheme "http"). `scheme` is lower case.
+bool HasScheme(std::string_view url, std::string_view scheme);
+
 }  // namespace engine

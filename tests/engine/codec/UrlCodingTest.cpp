@@ -29,3 +29,16 @@ TEST(UrlCodingTest, FormEncodingJoinsPairs) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(UrlCodingTest, SchemesMatchInEitherCaseOnlyBeforeColonSlashSlash) {
+    struct Case {
+        const char* url;
+        const char* scheme;
+        bool has;
+    } cases[] = {
+        {"http://a", "http", true},     {"HTTPS://a", "https", true}, {"https://a", "http", false},
+        {"http:/a", "http", false},     {"http", "http", false},      {"xhttp://a", "http", false},
+        {"file:///tmp", "file", true},  {"", "http", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::HasScheme(c.url, c.scheme), c.has) << c.url << " " << c.scheme;
+}
