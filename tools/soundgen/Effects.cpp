@@ -7,18 +7,29 @@
 namespace soundgen {
 namespace {
 
-Buffer FilteredNoise(double seconds, Biquad f, uint32_t seed) {
+Biquad BandPassed(double hz, double q) {
+    Biquad f;
+    f.BandPass(hz, q);
+    return f;
+}
+
+Biquad LowPassed(double hz, double q) {
+    Biquad f;
+    f.LowPass(hz, q);
+    return f;
+}
+
+// `seconds` of noise through `f` (a fresh copy each call), rising linearly
+// over `attack` and decaying with time constant `tau`: knocks, taps, steps.
+Buffer Burst(double seconds, Biquad f, uint32_t seed, double attack, double tau) {
     Rng rng(seed);
     Buffer b = Noise(seconds, rng);
     Filter(b, f, false);
-    return b;
-}
-
-void Envelope(Buffer& b, double attack, double tau) {
     for (size_t i = 0; i < b.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
         b[i] *= Decay(t, tau) * static_cast<float>(attack > 0 ? std::min(1.0, t / attack) : 1.0);
     }
+    return b;
 }
 
 // A sine gliding from f0 to f1 over its length with a bubble-like envelope.
@@ -58,15 +69,11 @@ Buffer PushLoop() {
 
 Buffer WoodenClunk() {
     Buffer out;
-    Biquad knockFilter;
-    knockFilter.BandPass(900, 3);
-    Buffer knock = FilteredNoise(0.12, knockFilter, 21);
-    Envelope(knock, 0.001, 0.018);
+    Buffer knock = Burst(0.12, BandPassed(900, 3), 21, 0.001, 0.018);
     MixInto(out, knock, 0, 1.0f, false);
     MixInto(out, Additive(180, {{1, 1, 0.09}, {2.3, 0.4f, 0.05}, {3.9, 0.2f, 0.03}}, 0.5, 0.001), 0.0, 0.9f, false);
     // The handle lands a moment later.
-    Buffer knock2 = FilteredNoise(0.1, knockFilter, 22);
-    Envelope(knock2, 0.001, 0.015);
+    Buffer knock2 = Burst(0.1, BandPassed(900, 3), 22, 0.001, 0.015);
     MixInto(out, knock2, 0.11, 0.6f, false);
     MixInto(out, Additive(140, {{1, 1, 0.12}, {2.7, 0.3f, 0.05}}, 0.5, 0.001), 0.11, 0.8f, false);
     out.resize(Samples(0.7), 0.f);
@@ -96,10 +103,7 @@ Buffer WallHum() {
 
 Buffer SlateHum() {
     Buffer out = Additive(110, {{1, 1, 0.5}, {2, 0.4f, 0.35}, {3, 0.15f, 0.2}}, 1.0, 0.05, 3.0, 6);
-    Biquad tapFilter;
-    tapFilter.LowPass(600, 0.8);
-    Buffer tap = FilteredNoise(0.1, tapFilter, 41);
-    Envelope(tap, 0.001, 0.02);
+    Buffer tap = Burst(0.1, LowPassed(600, 0.8), 41, 0.001, 0.02);
     MixInto(out, tap, 0, 1.2f, false);
     FadeOut(out, 0.2);
     return out;
@@ -117,10 +121,7 @@ Buffer BrightChime() {
 
 Buffer ButtonClick() {
     Buffer out;
-    Biquad clickFilter;
-    clickFilter.BandPass(2500, 2);
-    Buffer click = FilteredNoise(0.03, clickFilter, 51);
-    Envelope(click, 0.0005, 0.004);
+    Buffer click = Burst(0.03, BandPassed(2500, 2), 51, 0.0005, 0.004);
     MixInto(out, click, 0, 1.0f, false);
     MixInto(out, Additive(330, {{1, 1, 0.06}, {2, 0.3f, 0.03}}, 0.25, 0.002), 0.005, 0.5f, false);
     out.resize(Samples(0.3), 0.f);
@@ -150,10 +151,7 @@ Buffer SoulWave() {
 
 Buffer WaterSplash() {
     Buffer out;
-    Biquad splashFilter;
-    splashFilter.BandPass(2200, 0.9);
-    Buffer splash = FilteredNoise(0.35, splashFilter, 71);
-    Envelope(splash, 0.004, 0.06);
+    Buffer splash = Burst(0.35, BandPassed(2200, 0.9), 71, 0.004, 0.06);
     MixInto(out, splash, 0, 1.0f, false);
     // A few bubbles rising after the foot goes in.
     const double bubbles[][3] = {{0.03, 520, 900}, {0.07, 700, 1200}, {0.12, 430, 760}, {0.16, 880, 1400}};
@@ -165,13 +163,9 @@ Buffer WaterSplash() {
 
 Buffer Footstep() {
     Buffer out;
-    Biquad stepFilter;
-    stepFilter.BandPass(700, 0.8);
-    Buffer heel = FilteredNoise(0.12, stepFilter, 81);
-    Envelope(heel, 0.003, 0.025);
+    Buffer heel = Burst(0.12, BandPassed(700, 0.8), 81, 0.003, 0.025);
     MixInto(out, heel, 0, 1.0f, false);
-    Buffer toe = FilteredNoise(0.1, stepFilter, 82);
-    Envelope(toe, 0.003, 0.018);
+    Buffer toe = Burst(0.1, BandPassed(700, 0.8), 82, 0.003, 0.018);
     MixInto(out, toe, 0.045, 0.5f, false);
     out.resize(Samples(0.2), 0.f);
     FadeOut(out, 0.04);
@@ -200,10 +194,7 @@ Buffer AreaAttack() {
 Buffer WallHit() {
     Buffer out;
     MixInto(out, Additive(75, {{1, 1, 0.15}, {1.6, 0.4f, 0.08}, {2.9, 0.2f, 0.04}}, 0.7, 0.002), 0, 1.0f, false);
-    Biquad thudFilter;
-    thudFilter.LowPass(900, 0.7);
-    Buffer thud = FilteredNoise(0.2, thudFilter, 101);
-    Envelope(thud, 0.001, 0.03);
+    Buffer thud = Burst(0.2, LowPassed(900, 0.7), 101, 0.001, 0.03);
     MixInto(out, thud, 0, 1.0f, false);
     out.resize(Samples(0.7), 0.f);
     Reverb(out, 0.4f, 0.2f, false);
