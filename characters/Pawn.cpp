@@ -44,11 +44,6 @@ void Pawn::Update() {
     }
 }
 
-bool Pawn::IsGrounded() const {
-    engine::CharacterController* cc = controller.Get();
-    return cc && cc->IsGrounded();
-}
-
 void Pawn::Reset() {
     moveSpeed = 0;
     pawnPitch = 0;
@@ -59,28 +54,12 @@ void Pawn::Reset() {
     useGravity = true;
 }
 
-void Pawn::Stop() {
-    movingDir = engine::Vector3::Zero();
-    moveSpeed = 0;
-}
-
 void Pawn::Move(float speed) { Move(speed, engine::Vector3::Forward()); }
 
 void Pawn::Move(float speed, engine::Vector3 dir) {
     if (isFreezen) Reset();
     moveSpeed = speed;
     movingDir = dir;
-}
-
-void Pawn::SetRotation(float pitch) {
-    if (!enableRotation_) return;
-    pawnPitch = WrapPitch(pitch);
-    GetTransform()->SetRotation(engine::Quaternion::Euler(0, pawnPitch, 0));
-}
-
-void Pawn::SetRotation(engine::Quaternion rotation) {
-    if (!enableRotation_) return;
-    GetTransform()->SetRotation(rotation);
 }
 
 void Pawn::Freeze() {
