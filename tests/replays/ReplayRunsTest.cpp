@@ -13,9 +13,7 @@
 //   args: ...            extra game arguments (e.g. --frames 900)
 //   after: OTHER.replay  first play OTHER (from this folder) with the same
 //                        data folder: this run is then a relaunch
-#include "engine/codec/Json.h"
-
-#include "support/FileText.h"
+#include "TraceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +30,8 @@ namespace {
 
 using testing_support::Slurp;
 
-struct Event {
-    std::string kind, detail;
-};
-
-std::vector<Event> ReadTrace(const fs::path& p) {
-    std::vector<Event> out;
-    std::istringstream in(Slurp(p));
-    std::string line;
-    while (std::getline(in, line)) {
-        auto r = engine::ParseJson(line);
-        if (r) out.push_back({(*r.value)["kind"].AsString(), (*r.value)["detail"].AsString()});
-    }
-    return out;
-}
+using Event = testing_support::TraceEvent;
+using testing_support::ReadTrace;
 
 std::vector<fs::path> Replays() {
     std::vector<fs::path> out;
@@ -126,7 +112,7 @@ TEST_P(ReplayRun, TraceMatchesItsExpectations) {
         bool negate = l[0] == '!', next = l[0] == '^';
         std::string body = negate || next ? l.substr(1) : l;
         size_t sp = body.find(' ');
-        Event want{body.substr(0, sp), sp == std::string::npos ? "" : body.substr(sp + 1)};
+        Event want{0, body.substr(0, sp), sp == std::string::npos ? "" : body.substr(sp + 1)};
         if (next) {
             size_t k = at;
             while (k < events.size() && events[k].kind != want.kind) ++k;
@@ -218,7 +204,7 @@ TEST(DamagedContentRun, TheGameLogsTheFaultAndPlaysOn) {
         bool logged = false, reached = false;
         for (const Event& e : ReadTrace(at / "trace.jsonl")) {
             logged |= e.kind == "log" && e.detail.find(c.logged) != std::string::npos;
-            reached |= e.kind + " " + e.detail == c.reached;
+            reached |= e.Line() == c.reached;
         }
         EXPECT_TRUE(logged) << "no log line with \"" << c.logged << "\"; trace in " << at;
         EXPECT_TRUE(reached) << "never reached " << c.reached << "; trace in " << at;

@@ -20,6 +20,7 @@
 #include "engine/codec/Json.h"
 #include "engine/codec/Md5.h"
 #include "platform/HttpCommunication.h"
+#include "TraceFile.h"
 #include "support/FileText.h"
 
 #include <gtest/gtest.h>
@@ -122,35 +123,18 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
-struct Event {
-    long long frame = 0;
-    std::string line;  // "kind detail"
-};
-
-// The complete lines of the trace so far (the game may be writing the last).
-std::vector<Event> ReadTrace(const fs::path& p) {
-    std::vector<Event> out;
-    std::string text = Slurp(p);
-    size_t start = 0;
-    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
-        auto r = engine::ParseJson(std::string_view(text).substr(start, nl - start));
-        if (!r) continue;
-        const engine::JsonValue& v = *r.value;
-        out.push_back(
-            {static_cast<long long>(v["frame"].AsNumber()), v["kind"].AsString() + " " + v["detail"].AsString()});
-    }
-    return out;
-}
+using Event = testing_support::TraceEvent;
+using testing_support::ReadTrace;
 
 bool Done(const std::vector<Event>& events, Until until) {
     if (until == Until::StartMenu) {
         for (const Event& e : events)
-            if (e.line == "screen.show UI_StartMenu") return true;
+            if (e.Line() == "screen.show UI_StartMenu") return true;
         return false;
     }
     long long shownAt = -1;
     for (const Event& e : events) {
-        if (shownAt < 0 && (e.line == "screen.show UI_Update_Force" || e.line == "screen.show UI_Update_Weak"))
+        if (shownAt < 0 && (e.Line() == "screen.show UI_Update_Force" || e.Line() == "screen.show UI_Update_Weak"))
             shownAt = e.frame;
         if (shownAt >= 0 && e.frame >= shownAt + kScreenStaysFrames) return true;
     }
@@ -312,12 +296,12 @@ TEST_P(UpdateCheckRun, BootFollowsTheAnswer) {
     size_t at = 0;
     for (const std::string& w : want) {
         size_t found = at;
-        while (found < r.events.size() && r.events[found].line != w) ++found;
+        while (found < r.events.size() && r.events[found].Line() != w) ++found;
         EXPECT_LT(found, r.events.size()) << "expected after event #" << at << ": " << w;
         if (found < r.events.size()) at = found + 1;
     }
     for (const std::string& a : c.absent)
-        for (const Event& e : r.events) EXPECT_NE(e.line, a) << "at frame " << e.frame;
+        for (const Event& e : r.events) EXPECT_NE(e.Line(), a) << "at frame " << e.frame;
 
     const std::string secret = buildsettings::kUpdateSignSecret;
     EXPECT_EQ(r.trace.find(secret), std::string::npos) << "the signing secret is in the trace";
