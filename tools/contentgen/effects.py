@@ -11,7 +11,8 @@ ground; the quad sits 2 cm above it so it never fights with the floor.
 """
 import json
 import os
-import sys
+
+from common import content_root, write_json
 
 
 def sprite_effect(name, texture, tint, size):
@@ -101,15 +102,8 @@ PRELOAD = [s[0] for s in SPRITES] + ["Enemy_RangeAttack_Yuan", "S04_Soul", "S04_
                                      "jingtoushuidi_1", "jingtoushuidi_2", "jingtoushuidi_3"]
 
 
-def write_json(path, value, indent=1):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(value, f, indent=indent)
-        f.write("\n")
-
-
 def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    content = content_root()
     eff = os.path.join(content, "Resources", "Effect")
     for s in SPRITES:
         write_json(os.path.join(eff, s[0] + ".json"), sprite_effect(*s))

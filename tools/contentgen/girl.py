@@ -13,10 +13,10 @@ wrap is seamless); one-shot clips are key poses eased with zero tangents.
 
     python3 tools/contentgen/girl.py [CONTENT_DIR]
 """
-import json
 import math
 import os
-import sys
+
+from common import content_root, write_json
 
 # ---------------------------------------------------------------- rig ----
 SPINE = "Bip001/Bip001 Pelvis/Bip001 Spine"
@@ -620,13 +620,10 @@ def dress_obj():
 
 
 def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    content = content_root()
     res = os.path.join(content, "Resources")
-    os.makedirs(os.path.join(res, "Player"), exist_ok=True)
+    write_json(os.path.join(res, "Player", "Girl.json"), model())
     os.makedirs(os.path.join(res, "Models", "Girl"), exist_ok=True)
-    with open(os.path.join(res, "Player", "Girl.json"), "w") as f:
-        json.dump(model(), f, indent=1)
-        f.write("\n")
     with open(os.path.join(res, "Models", "Girl", "Dress.obj"), "w") as f:
         f.write(dress_obj())
 

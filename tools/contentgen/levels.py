@@ -10,9 +10,9 @@ the layouts below read like a floor plan. Floors have their top at y = 0.
 
     python3 tools/contentgen/levels.py [CONTENT_DIR]
 """
-import json
 import os
-import sys
+
+from common import content_root, write_json
 
 FLOOR_TEX = "Textures/Level/FloorTiles"
 WALL_TEX = "Textures/Level/WallPlaster"
@@ -272,15 +272,8 @@ def end_trigger():
             "size": vec(2, 2, 3), "isTrigger": True}
 
 
-def write_json(path, value, indent=1):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(value, f, indent=indent)
-        f.write("\n")
-
-
 def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    content = content_root()
     write_json(os.path.join(content, "Scenes", "Level-1-1.json"), level_1_1())
     write_json(os.path.join(content, "Scenes", "Level-1-2.json"), level_1_2())
     write_json(os.path.join(content, "Resources", "Level-1-1.json"), items_1_1(), None)
