@@ -83,11 +83,11 @@ void UI_LevelMap::OnShow() {
 void UI_LevelMap::OnClickEventEntry(engine::SceneObject* clickedObj) {
     if (!clickedObj) return;
     const std::string& name = clickedObj->Name();
-    if (name.rfind("Chapter-", 0) == 0) {
+    if (name.starts_with("Chapter-")) {
         selectChapter = NumberAfter(name, "Chapter-");
         UpdateTitle();
         ApplyLevels(false);
-    } else if (name.rfind("Level-", 0) == 0) {
+    } else if (name.starts_with("Level-")) {
         const int level = NumberAfter(name, "Level-");
         UiFlow::StartLevel(LevelManager::GetSelectLevel(selectChapter, level));
     } else if (name == "BackBtn") {

@@ -82,7 +82,7 @@ std::string FormatReplayEvent(uint64_t frame, const InputEvent& e) {
     switch (e.kind) {
         case K::KeyDown:
         case K::KeyUp:
-            if (e.name.rfind("pad:", 0) == 0) { o.Set("event", "button"); o.Set("name", e.name.substr(4)); }
+            if (e.name.starts_with("pad:")) { o.Set("event", "button"); o.Set("name", e.name.substr(4)); }
             else { o.Set("event", "key"); o.Set("name", e.name); }
             o.Set("down", e.kind == K::KeyDown);
             break;

@@ -25,7 +25,7 @@ bool VideoPlayer::DecodingEnabled() { return g_decoding; }
 std::string VideoPlayer::ResolveUrl(const std::string& url) {
     std::string package = AppPaths::PackagePath();
     std::string rel = url;
-    if (rel.rfind("file://", 0) == 0) rel.erase(0, 7);
+    if (rel.starts_with("file://")) rel.erase(0, 7);
     if (!package.empty() && rel.size() > package.size() && rel.compare(0, package.size(), package) == 0 &&
         rel[package.size()] == '/')
         rel.erase(0, package.size());

@@ -172,7 +172,7 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
                                                    std::any(level));
 
     if (AudioAssetManager* audio = AudioAssetManager::Instance()) {
-        if (level.rfind("Level-6", 0) == 0) {
+        if (level.starts_with("Level-6")) {
             audio->Play(SoundType::GetMusic("Duvivo Zavuzoze Dazeda"), false, 0);
         } else if (level.size() > 6) {
             std::string clip = std::string("zuriro_chapter") + level[6];
