@@ -1,6 +1,7 @@
 // Standing, moving (facing, clip, speed, the hearing broadcast, water) and
 // dying, and the trace of state changes.
 #include "CharactersHarness.h"
+#include "support/ShippedContent.h"
 
 #include "characters/PlayerStates.h"
 
@@ -198,12 +199,8 @@ namespace {
 // prints from her own clip events and runs, on a floor of Level-1 style.
 TEST(ShippedGirl, WalksAndRunsWithHerOwnClipsAndLeavesPrints) {
     characters_test::CharactersHarness h;
-    const char* content = std::getenv("QR_CONTENT");
-    ASSERT_TRUE(content) << "ctest sets QR_CONTENT to the content folder";
-    engine::AppPaths::Configure(content, (h.root / "data").string(), (h.root / "cache").string());
-    engine::Resources::ClearCache();
     engine::Resources resources;
-    h.engine.SetContentSource(&resources);
+    ASSERT_TRUE(testing_support::UseShippedContent(h.engine, resources, h.root)) << "ctest sets QR_CONTENT";
     RuntimeGlobalValue::CurrentLevelName = "Level-1-1";
 
     engine::SceneObject* floor = engine::SceneObject::Create("Floor");

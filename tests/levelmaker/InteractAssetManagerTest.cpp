@@ -1,6 +1,7 @@
 // The item template pool: one pooled copy per item type, placeholders for
 // missing templates, hand-out and recycling.
 #include "ItemsHarness.h"
+#include "support/ShippedContent.h"
 
 #include "assets/AssetPoolingItem.h"
 
@@ -79,12 +80,8 @@ TEST_F(PoolTest, RecyclingLaterOnlyHidesRecyclingAtOnceEndsAndPools) {
 // The game's own templates: every type has one, it reads without a
 // complaint, and it carries the children the controllers look up.
 TEST_F(PoolTest, TheShippedTemplatesCoverEveryTypeWithTheNamedParts) {
-    const char* content = std::getenv("QR_CONTENT");
-    ASSERT_TRUE(content) << "ctest sets QR_CONTENT to the content folder";
-    engine::AppPaths::Configure(content, (h.root / "data").string(), (h.root / "cache").string());
-    engine::Resources::ClearCache();
     engine::Resources resources;
-    h.engine.SetContentSource(&resources);
+    ASSERT_TRUE(testing_support::UseShippedContent(h.engine, resources, h.root)) << "ctest sets QR_CONTENT";
     InteractAssetManager* pool = h.InitItemPool();
     for (const std::string& line : h.log.Lines())
         EXPECT_EQ(line.rfind("warning", 0) == 0 || line.rfind("error", 0) == 0, false) << line;

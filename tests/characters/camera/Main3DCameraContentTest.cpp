@@ -2,6 +2,7 @@
 // switched off until a screen wants it, and both overlays hidden until their
 // levels or items show them.
 #include "support/EngineHarness.h"
+#include "support/ShippedContent.h"
 
 #include "characters/camera/CameraTypes.h"
 #include "characters/camera/FollowCamera_Overlook.h"
@@ -46,11 +47,7 @@ protected:
         RegisterEffectsTypes();
         RegisterCameraTypes();
         pellum::common::ResetComponentSingletonsForTests();
-        const char* content = std::getenv("QR_CONTENT");
-        ASSERT_TRUE(content) << "ctest sets QR_CONTENT to the content folder";
-        engine::AppPaths::Configure(content, (tmp / "data").string(), (tmp / "cache").string());
-        engine::Resources::ClearCache();
-        h.engine.SetContentSource(&resources);
+        ASSERT_TRUE(testing_support::UseShippedContent(h.engine, resources, tmp)) << "ctest sets QR_CONTENT";
     }
     void TearDown() override {
         RuntimeGlobalValue_C::FollowCameraObj.Reset();

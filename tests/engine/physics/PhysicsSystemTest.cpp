@@ -193,6 +193,62 @@ TEST_F(PhysicsTest, CollidersOfOneBodyDoNotPair) {
     EXPECT_TRUE(Take().empty());
 }
 
+// A collider moves while a Rigidbody or CharacterController sits on its
+// object or an ancestor; that can change after the collider is registered.
+TEST_F(PhysicsTest, MovingFollowsBodiesAddedRemovedAndReparented) {
+    struct Case {
+        const char* name;
+        void (*setup)(SceneObject* holder, SceneObject* part);
+        void (*change)(SceneObject* holder, SceneObject* part);
+        bool insideBefore, insideAfter;
+    };
+    auto under = [](SceneObject* holder, SceneObject* part) { part->GetTransform()->SetParent(holder->GetTransform()); };
+    auto bodyUnder = [](SceneObject* holder, SceneObject* part) {
+        holder->AddComponent<Rigidbody>();
+        part->GetTransform()->SetParent(holder->GetTransform());
+    };
+    const Case cases[] = {
+        {"rigidbody added to the parent", under, [](SceneObject* h, SceneObject*) { h->AddComponent<Rigidbody>(); },
+         false, true},
+        {"controller added to the parent", under,
+         [](SceneObject* h, SceneObject*) { h->AddComponent<CharacterController>(); }, false, true},
+        {"rigidbody destroyed", bodyUnder,
+         [](SceneObject* h, SceneObject*) { SceneObject::DestroyImmediate(h->GetComponent<Rigidbody>()); }, true, false},
+        {"rigidbody destroyed at the end of the frame", bodyUnder,
+         [](SceneObject* h, SceneObject*) { SceneObject::Destroy(h->GetComponent<Rigidbody>()); }, true, false},
+        {"moved under a body", [](SceneObject* h, SceneObject*) { h->AddComponent<Rigidbody>(); },
+         [](SceneObject* h, SceneObject* p) { p->GetTransform()->SetParent(h->GetTransform()); }, false, true},
+        {"moved away from its body", bodyUnder,
+         [](SceneObject*, SceneObject* p) { p->GetTransform()->SetParent(nullptr); }, true, false},
+        {"its parent moved under a body",
+         [](SceneObject* h, SceneObject* p) {
+             h->AddComponent<Rigidbody>();
+             p->GetTransform()->SetParent(SceneObject::Create("Mid")->GetTransform());
+         },
+         [](SceneObject* h, SceneObject* p) { p->GetTransform()->Parent()->SetParent(h->GetTransform()); }, false, true},
+    };
+    const Events enter = {"Zone<Part", "Part<Zone"}, exit = {"Zone>Part", "Part>Zone"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        SceneObject* holder = Make("Holder", {10, 0, 0});  // its own controller stays clear of the zone
+        SceneObject* part = Make("Part", {0, 0, 0});
+        part->AddComponent<SphereCollider>()->radius = 0.25f;
+        c.setup(holder, part);
+        Step();
+        EXPECT_EQ(Take(), c.insideBefore ? enter : Events{});
+        c.change(holder, part);
+        Step();
+        EXPECT_EQ(Take(), c.insideBefore == c.insideAfter ? Events{} : c.insideAfter ? enter : exit);
+        SceneObject::DestroyImmediate(zone->Owner());
+        SceneObject::DestroyImmediate(holder);
+        if (SceneObject* o = SceneObject::Find("Part")) SceneObject::DestroyImmediate(o);
+        if (SceneObject* o = SceneObject::Find("Mid")) SceneObject::DestroyImmediate(o);
+        Step();
+        Take();
+    }
+}
+
 TEST_F(PhysicsTest, MeshTriggers) {
     // A closed tetrahedron: as a convex trigger it holds a unit inside it;
     // as a hollow mesh only its surface is noticed.
