@@ -23,7 +23,9 @@ class CharacterController;
 inline constexpr float kSweepGap = 0.001f;
 inline constexpr float kControllerContactSlop = 0.01f;
 
-enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Mesh, Controller };
+// The collider's class, found once when it registers (the class of an
+// object never changes). None: a class without a shape here (an empty one).
+enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Mesh, Controller, None };
 
 struct PhysicsBody {
     Collider* collider = nullptr;
@@ -84,6 +86,7 @@ struct PhysicsWorld {
     PairFilter filter;
 
     std::vector<PhysicsBody*> bodies;  // owned
+    std::vector<float> scratchKey;     // each sync's shape key, kept to reuse its storage
     std::map<uint64_t, TouchingPair> pairs;
     uint32_t collide[32];  // bit j of collide[i]: layers i and j pair
     Vector3 gravity{0, -9.81f, 0};
@@ -111,7 +114,9 @@ inline uint64_t PairKey(int a, int b) {
 }
 
 // Shape building and placement (PhysicsShapes.cpp).
-void BuildShapeKey(const Collider& c, std::vector<float>& key);
+ShapeKind ShapeKindOf(const Collider& c);
+// The fields b's shape is built from; b.kind must be set.
+void BuildShapeKey(const PhysicsBody& b, std::vector<float>& key);
 void RebuildShape(PhysicsBody& b);
 btTransform PlacementOf(const PhysicsBody& b);
 

@@ -25,7 +25,7 @@ enum CollisionFlags : int {
     kCollisionBelow = 4,
 };
 
-class CharacterController : public Collider {
+class CharacterController final : public Collider {
 public:
     float height = 2.f;
     float radius = 0.5f;

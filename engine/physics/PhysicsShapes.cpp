@@ -51,24 +51,49 @@ btMatrix3x3 BasisOf(Quaternion q) {
     return btMatrix3x3(r.x, u.x, f.x, r.y, u.y, f.y, r.z, u.z, f.z);
 }
 
-void BuildShapeKey(const Collider& c, std::vector<float>& key) {
-    key.clear();
-    const Transform* t = c.GetTransform();
-    Vector3 s = AbsScale(t);
-    if (auto* cc = dynamic_cast<const CharacterController*>(&c)) {
-        key = {4.f, cc->WorldRadius(), cc->WorldHeight(), std::max(0.f, cc->skinWidth)};
-    } else if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        Vector3 size = Vector3::Scale(box->size, s);
-        key = {0.f, std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
-    } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
-        key = {1.f, std::fabs(sp->radius) * MaxOf(s)};
-    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
-        float r, h;
-        ScaledCapsule(s, cap->radius, cap->height, cap->direction, r, h);
-        key = {2.f, r, h, static_cast<float>(std::clamp(cap->direction, 0, 2))};
-    } else if (auto* mc = dynamic_cast<const MeshCollider*>(&c)) {
-        key = {3.f, mc->convex ? 1.f : 0.f, s.x, s.y, s.z, static_cast<float>(mc->vertices.size()),
-               static_cast<float>(mc->triangles.size()), static_cast<float>(mc->MeshVersion())};
+ShapeKind ShapeKindOf(const Collider& c) {
+    if (dynamic_cast<const CharacterController*>(&c)) return ShapeKind::Controller;
+    if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::Box;
+    if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::Capsule;
+    if (dynamic_cast<const MeshCollider*>(&c)) return ShapeKind::Mesh;
+    return ShapeKind::None;
+}
+
+// Assigning from a list reuses the key's storage once it is large enough.
+void BuildShapeKey(const PhysicsBody& b, std::vector<float>& key) {
+    const Collider* c = b.collider;
+    Vector3 s = AbsScale(c->GetTransform());
+    switch (b.kind) {
+        case ShapeKind::Controller: {
+            auto* cc = static_cast<const CharacterController*>(c);
+            key = {4.f, cc->WorldRadius(), cc->WorldHeight(), std::max(0.f, cc->skinWidth)};
+            break;
+        }
+        case ShapeKind::Box: {
+            Vector3 size = Vector3::Scale(static_cast<const BoxCollider*>(c)->size, s);
+            key = {0.f, std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
+            break;
+        }
+        case ShapeKind::Sphere:
+            key = {1.f, std::fabs(static_cast<const SphereCollider*>(c)->radius) * MaxOf(s)};
+            break;
+        case ShapeKind::Capsule: {
+            auto* cap = static_cast<const CapsuleCollider*>(c);
+            float r, h;
+            ScaledCapsule(s, cap->radius, cap->height, cap->direction, r, h);
+            key = {2.f, r, h, static_cast<float>(std::clamp(cap->direction, 0, 2))};
+            break;
+        }
+        case ShapeKind::Mesh: {
+            auto* mc = static_cast<const MeshCollider*>(c);
+            key = {3.f, mc->convex ? 1.f : 0.f, s.x, s.y, s.z, static_cast<float>(mc->vertices.size()),
+                   static_cast<float>(mc->triangles.size()), static_cast<float>(mc->MeshVersion())};
+            break;
+        }
+        case ShapeKind::None:
+            key.clear();
+            break;
     }
 }
 
@@ -78,7 +103,6 @@ void RebuildShape(PhysicsBody& b) {
     std::unique_ptr<btCollisionShape> shape;
     switch (static_cast<int>(k.empty() ? -1 : k[0])) {
         case 0: {
-            b.kind = ShapeKind::Box;
             btVector3 half(std::max(k[1] * 0.5f, 5e-4f), std::max(k[2] * 0.5f, 5e-4f), std::max(k[3] * 0.5f, 5e-4f));
             auto box = std::make_unique<btBoxShape>(half);
             // The margin lies inside the extents; thin boxes need a thinner one.
@@ -87,11 +111,9 @@ void RebuildShape(PhysicsBody& b) {
             break;
         }
         case 1:
-            b.kind = ShapeKind::Sphere;
             shape = std::make_unique<btSphereShape>(std::max(k[1], 1e-4f));
             break;
         case 2: {
-            b.kind = ShapeKind::Capsule;
             float r = std::max(k[1], 1e-4f), cyl = std::max(k[2] - 2 * r, 0.f);
             int axis = static_cast<int>(k[3]);
             if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
@@ -100,7 +122,6 @@ void RebuildShape(PhysicsBody& b) {
             break;
         }
         case 3: {
-            b.kind = ShapeKind::Mesh;
             auto* mc = static_cast<const MeshCollider*>(b.collider);
             Vector3 s = mc->GetTransform()->LossyScale();
             b.meshVerts.clear();
@@ -139,7 +160,6 @@ void RebuildShape(PhysicsBody& b) {
             break;
         }
         case 4: {
-            b.kind = ShapeKind::Controller;
             float r = std::max(k[1], 1e-4f), cyl = std::max(k[2] - 2 * r, 0.f);
             shape = std::make_unique<btCapsuleShape>(r + k[3] + kControllerContactSlop, cyl);
             break;
@@ -161,6 +181,7 @@ btTransform PlacementOf(const PhysicsBody& b) {
             tr.setOrigin(ToBt(b.controller->WorldCenter()));
             break;
         case ShapeKind::Mesh:
+        case ShapeKind::None:
             tr.setBasis(BasisOf(t->Rotation()));
             tr.setOrigin(ToBt(t->Position()));
             break;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace engine {
 
@@ -16,13 +17,15 @@ PhysicsSystem* g_current = nullptr;
 
 // The object whose Rigidbody or CharacterController carries this collider:
 // the nearest one on the collider's object or an ancestor (0 for none).
+// Runs for every body at every sync: both classes are final, so comparing
+// exact types finds them without dynamic_cast's walk of each class's bases.
 int BodyRootId(const Collider* c) {
     for (const Transform* t = c->GetTransform(); t; t = t->Parent()) {
         const SceneObject* o = t->Owner();
         for (auto& comp : o->Components()) {
             if (!comp->IsAlive()) continue;
-            if (dynamic_cast<const Rigidbody*>(comp.get()) || dynamic_cast<const CharacterController*>(comp.get()))
-                return o->GetInstanceID();
+            const std::type_info& type = typeid(*comp);
+            if (type == typeid(Rigidbody) || type == typeid(CharacterController)) return o->GetInstanceID();
         }
     }
     return 0;
@@ -107,7 +110,8 @@ void PhysicsSystem::Register(Collider* c) {
     if (!c || c->system_) return;
     auto* b = new PhysicsBody();
     b->collider = c;
-    b->controller = dynamic_cast<CharacterController*>(c);
+    b->kind = ShapeKindOf(*c);
+    b->controller = b->kind == ShapeKind::Controller ? static_cast<CharacterController*>(c) : nullptr;
     b->id = c->GetInstanceID();
     b->index = world_->bodies.size();
     b->object.setUserPointer(b);
@@ -179,8 +183,8 @@ void SyncBody(PhysicsWorld& w, PhysicsBody& b) {
         w.RemoveFromWorld(b);
         return;
     }
-    std::vector<float> key;
-    BuildShapeKey(*c, key);
+    std::vector<float>& key = w.scratchKey;
+    BuildShapeKey(b, key);
     bool finite = std::all_of(key.begin(), key.end(), [](float v) { return std::isfinite(v); });
     btTransform placement;
     if (!finite) {
@@ -192,7 +196,7 @@ void SyncBody(PhysicsWorld& w, PhysicsBody& b) {
     }
     if (!b.shape || key != b.shapeKey) {
         w.RemoveFromWorld(b);
-        b.shapeKey = std::move(key);
+        b.shapeKey.swap(key);  // the old key's storage serves the next body
         RebuildShape(b);
     }
     int layer = c->Owner()->Layer();

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     float mass = 1.f;
     bool useGravity = true;
