@@ -6,6 +6,7 @@
 //   BM_CrowdUpdate    one frame of 20 walking agents
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -23,15 +24,6 @@
 using namespace engine;
 
 namespace {
-
-struct Lcg {
-    uint32_t s = 777;
-    float Next() {
-        s = s * 1664525u + 1013904223u;
-        return (s >> 8) / 16777216.f;
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-};
 
 struct Level {
     std::unique_ptr<Engine> engine;
@@ -51,7 +43,7 @@ struct Level {
         SceneObject* walls = SceneObject::Create("Walls");
         walls->GetTransform()->SetParent(root->GetTransform());
         walls->AddComponent<NavMeshStatic>()->walkable = false;
-        Lcg rng;
+        SeededRandom rng(777);
         for (int i = 0; i < 80; ++i) {
             SceneObject* w = SceneObject::Create("Wall");
             w->GetTransform()->SetParent(walls->GetTransform());
@@ -79,7 +71,7 @@ BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
 static void BM_PathQuery(benchmark::State& state) {
     Level level;
     level.nav->Build();
-    Lcg rng;
+    SeededRandom rng(777);
     std::vector<double> us;
     NavMeshPath path;
     int complete = 0, total = 0;
@@ -101,7 +93,7 @@ BENCHMARK(BM_PathQuery)->Unit(benchmark::kMicrosecond);
 static void BM_CrowdUpdate(benchmark::State& state) {
     Level level;
     level.nav->Build();
-    Lcg rng;
+    SeededRandom rng(777);
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 20; ++i) {
         SceneObject* o = SceneObject::Create("Enemy");

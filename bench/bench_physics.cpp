@@ -8,6 +8,7 @@
 //   BM_OverlapSphere1000  1,000 sphere overlaps (radius 3, item layer)
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -21,15 +22,6 @@
 using namespace engine;
 
 namespace {
-
-struct Lcg {
-    uint32_t s = 12345;
-    float Next() {
-        s = s * 1664525u + 1013904223u;
-        return (s >> 8) / 16777216.f;
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-};
 
 struct Counter : Component {
     int notices = 0;
@@ -50,7 +42,7 @@ struct Level {
         engine = std::make_unique<Engine>();
         physics = std::make_unique<PhysicsSystem>();
         engine->AddSystem(physics.get());
-        Lcg rng;
+        SeededRandom rng(12345);
         SceneObject* floor = SceneObject::Create("Floor");
         floor->GetTransform()->SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
@@ -129,7 +121,7 @@ BENCHMARK(BM_ControllerMove)->Unit(benchmark::kMicrosecond);
 
 static void BM_Raycast1000(benchmark::State& state) {
     Level level;
-    Lcg rng;
+    SeededRandom rng(12345);
     std::vector<std::pair<Vector3, Vector3>> rays;
     for (int i = 0; i < 1000; ++i) {
         float a = rng.Range(0, 2 * kPi);
@@ -149,7 +141,7 @@ BENCHMARK(BM_Raycast1000)->Unit(benchmark::kMicrosecond);
 
 static void BM_OverlapSphere1000(benchmark::State& state) {
     Level level;
-    Lcg rng;
+    SeededRandom rng(12345);
     std::vector<Vector3> centers;
     for (int i = 0; i < 1000; ++i) centers.push_back({rng.Range(-18, 18), 0.5f, rng.Range(-18, 18)});
     size_t found = 0;

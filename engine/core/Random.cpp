@@ -47,11 +47,13 @@ SeededRandom& Random::Global() {
 
 void Random::InitState(int64_t seed) { Global().Seed(seed); }
 
-float Random::Range(float a, float b) {
+float SeededRandom::Range(float a, float b) {
     if (b <= a) return a;
-    float v = a + static_cast<float>(Global().NextDouble()) * (b - a);
+    float v = a + static_cast<float>(NextDouble()) * (b - a);
     return v < b ? v : a;  // rounding must not reach b
 }
+
+float Random::Range(float a, float b) { return Global().Range(a, b); }
 
 int Random::Range(int a, int b) { return Global().Next(a, b); }
 

@@ -16,6 +16,8 @@ public:
     int Next(int minInclusive, int maxExclusive);
     // Uniform in [0, 1).
     double NextDouble();
+    // Uniform float in [a, b); a when b <= a.
+    float Range(float a, float b);
 
 private:
     uint64_t s_[2];
