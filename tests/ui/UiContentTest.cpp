@@ -108,11 +108,15 @@ TEST_F(Content, EveryScreenLoadsUnderItsOwnNameWithTheObjectsItsCodeNames) {
             EXPECT_TRUE(t->Owner()->GetComponent<engine::Button>()) << o << " is a button";
             bool line = std::find(kLineButtons.begin(), kLineButtons.end(), o) != kLineButtons.end() &&
                         name != "UI_Option" && name != "UI_LevelMap";
-            if (line) EXPECT_TRUE(t->Owner()->GetComponent<LineButton>()) << o << " is a line button";
+            if (line) {
+                EXPECT_TRUE(t->Owner()->GetComponent<LineButton>()) << o << " is a line button";
+            }
         }
-        for (const std::string& l : h.log.Lines())
-            if (l.find("SdkConfig.json") == std::string::npos)  // the platform bridge's file, not a screen's
+        for (const std::string& l : h.log.Lines()) {
+            if (l.find("SdkConfig.json") == std::string::npos) {  // the platform bridge's file, not a screen's
                 EXPECT_TRUE(l.rfind("info:", 0) == 0) << l;
+            }
+        }
         Manager()->CloseAllUI(true);
         Frames();
     }
