@@ -294,7 +294,8 @@ SceneObject* CopyTree(Engine& e, const SceneObject* src, Transform* parent, Scen
     m.map[st] = dt;
     for (auto& c : src->Components()) {
         if (c.get() == st || !c->IsAlive()) continue;
-        const TypeInfo* t = FindTypeInfo(typeid(*c));
+        const Component& comp = *c;
+        const TypeInfo* t = FindTypeInfo(typeid(comp));
         if (!t || !t->createComponent) {
             Log::Warning("Instantiate: " + c->TypeName() + " on " + src->Name() +
                          " is not a registered component and was not copied");

@@ -26,7 +26,6 @@ RenderSystem*& CurrentSystem() {
 
 class NullBackend final : public RenderBackend {
 public:
-    NullBackend(int w, int h) : width_(w), height_(h) {}
     bool IsNull() const override { return true; }
     std::vector<uint8_t> ReadPixels(RenderTexture* target, int& w, int& h) override {
         w = target ? target->Width() : Screen::Width();
@@ -35,9 +34,6 @@ public:
         for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
         return px;
     }
-
-private:
-    int width_, height_;
 };
 
 // The camera whose hooks and effects are running.
@@ -124,7 +120,7 @@ RenderSystem* RenderSystem::Current() { return CurrentSystem(); }
 std::unique_ptr<RenderSystem> RenderSystem::CreateNull(int width, int height) {
     Screen::SetSize(width, height, 96);
     SystemInfo::SetGraphics("Null Device", 30, 0);
-    return std::unique_ptr<RenderSystem>(new RenderSystem(std::make_unique<NullBackend>(width, height)));
+    return std::unique_ptr<RenderSystem>(new RenderSystem(std::make_unique<NullBackend>()));
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(const WindowOptions& options) {

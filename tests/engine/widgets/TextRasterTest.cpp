@@ -50,8 +50,11 @@ TEST(TextRaster, WrappingBreaksAtSpacesBetweenIdeographsAndInsideLongWords) {
     for (const Case& c : cases) {
         TextLayout l = t.Layout(c.text, 20, c.wrap);
         EXPECT_GE(l.lines.size(), c.minLines) << c.text;
-        for (auto& line : l.lines)
-            if (c.wrap > 0) EXPECT_LE(line->width, c.wrap) << c.text;
+        for (auto& line : l.lines) {
+            if (c.wrap > 0) {
+                EXPECT_LE(line->width, c.wrap) << c.text;
+            }
+        }
         EXPECT_EQ(l.height, static_cast<int>(l.lines.size() - 1) * l.lineSkip + l.lines[0]->height) << c.text;
     }
 }
