@@ -24,7 +24,8 @@ int BodyRootId(const Collider* c) {
         const SceneObject* o = t->Owner();
         for (auto& comp : o->Components()) {
             if (!comp->IsAlive()) continue;
-            const std::type_info& type = typeid(*comp);
+            const Component& component = *comp;
+            const std::type_info& type = typeid(component);
             if (type == typeid(Rigidbody) || type == typeid(CharacterController)) return o->GetInstanceID();
         }
     }
