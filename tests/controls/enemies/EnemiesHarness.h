@@ -101,6 +101,10 @@ public:
         s.aoeEnemyDamageRange = 2;
         s.aoeEnemyAttackEffectTime = 0.5f;
 
+        // Her model with the clip she loops while eaten.
+        std::string girl = characters_test::kGirlModel;
+        girl.replace(girl.find("{\"name\":\"Standby\""), 0, R"({"name":"DeadForaging","length":1,"wrapMode":2},)");
+        AddTemplate("Player/Girl", girl);
         AddTemplate("Interact/Enemy", EnemyTemplate("Enemy", "Custom/Enemy", false));
         AddTemplate("Interact/Enemy_Invisible", EnemyTemplate("Enemy_Invisible", "Custom/Fresnel", false));
         AddTemplate("Interact/Enemy_Aoe", EnemyTemplate("Enemy_Aoe", "Custom/Enemy", true));
@@ -152,6 +156,23 @@ public:
         std::vector<engine::Vector3> patrol;
         std::vector<std::string> waits;
     };
+    static Data WithId(std::string id) {
+        Data d;
+        d.simpleData3 = std::move(id);
+        return d;
+    }
+    static Data LookAround(std::string pause, std::string turns) {
+        Data d;
+        d.simpleData = std::move(pause);
+        d.simpleData2 = std::move(turns);
+        return d;
+    }
+    static Data Patrol(std::vector<engine::Vector3> points, std::vector<std::string> waits) {
+        Data d;
+        d.patrol = std::move(points);
+        d.waits = std::move(waits);
+        return d;
+    }
     // A built enemy item; its controller (nullptr when it did not build).
     template <class C>
     C* AddEnemy(InteractItemType type, engine::Vector3 pos, float yaw = 0, Data d = {}) {
