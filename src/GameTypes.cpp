@@ -16,6 +16,7 @@
 #include "game/flow/GameFlowTypes.h"
 #include "levelmaker/ItemTypes.h"
 #include "levelmaker/controls/PointControlTypes.h"
+#include "controls/enemies/EnemyControlTypes.h"
 #include "platform/HttpCommunication.h"
 #include "platform/PlatformTypes.h"
 #include "storymaker/StoryTypes.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterPlatformTypes();
     pellum::levelmaker::RegisterItemTypes();
     pellum::levelmaker::RegisterPointControlTypes();
+    pellum::levelmaker::RegisterEnemyControlTypes();
     orvane::indiegame::RegisterCharacterTypes();
     orvane::indiegame::RegisterCameraTypes();
     orvane::indiegame::RegisterTouchTypes();
