@@ -43,6 +43,8 @@ TEST_F(EnemyAoeTest, TheEffectIsFlatAndScaledToTheDamageRange) {
     EXPECT_NEAR(s.y, 6.66f, 1e-4f);
     EXPECT_NEAR(s.z, 6.66f, 1e-4f);
     EXPECT_NEAR(obj->GetTransform()->LocalEulerAngles().x, 270.f, 0.01f);  // -90
+    // The effect's local x-y plane lies on the ground, its +z up.
+    EXPECT_NEAR(obj->GetTransform()->TransformDirection({0, 0, 1}).y, 1.f, 1e-4f);
     EXPECT_EQ(ring->GetTransform()->LocalScale(), engine::Vector3(1, 1, 1));
     EXPECT_EQ(obj->GetTransform()->Position(), engine::Vector3(1, 0, 2));
 }
