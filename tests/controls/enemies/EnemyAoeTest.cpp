@@ -101,8 +101,9 @@ TEST_F(EnemyAoeTest, ChasersInRangeFadeOutAnEaterDoesNotAndHearingIsIgnoredMeanw
     auto* e = h.AddEnemy<Enemy_Aoe_Control>(InteractItemType::Enemy_Aoe, {0, 0, 0}, 0);
     h.RunFrames(4);
     ASSERT_EQ(e->state, A::AttackTarget);
+    const size_t changes = h.StatesOf(e).size();
     e->Owner()->SendMessage("OnHearedPlayer", std::any(static_cast<UnitBehaviour*>(pb)));
-    EXPECT_EQ(e->state, A::AttackTarget) << "hearing ignored while attacking";
+    EXPECT_EQ(h.StatesOf(e).size(), changes) << "hearing ignored while attacking";
     pb->GetTransform()->SetPosition({-8, 0, -8});
     h.Seconds(0.9f + 0.5f + 0.6f + 0.1f);
     EXPECT_EQ(near->state, ChaseEnemyState::Die);
