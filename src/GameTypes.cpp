@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "DevKeys.h"
+#include "editor/EditorTypes.h"
 
 #include "assets/AssetsTypes.h"
 #include "assets/AudioManagerTypes.h"
@@ -42,6 +43,7 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterUiTypes();
     orvane::indiegame::RegisterStoryTypes();
     orvane::indiegame::RegisterGameFlowTypes();
+    pellum::levelmaker::RegisterEditorTypes();
 }
 
 void ApplyOptionsBeforeBoot(const std::map<std::string, std::string>& o) {
