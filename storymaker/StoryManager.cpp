@@ -24,7 +24,7 @@ StoryManager::StoryManager() {
 void StoryManager::Init(const std::string& levelName) {
     CancelInvoke("OnCheckPos");
     storyName = Replace(levelName, "Level", "Story");
-    smAsset = LoadAsset ? LoadAsset(storyName) : nullptr;
+    smAsset = assetSource ? assetSource->FindStoryAsset(storyName) : nullptr;
     if (!smAsset) return;
     if (SaveDataHelper::GetBool(storyName, false)) {
         // The companion story plays with the story player; a seen story is skipped.

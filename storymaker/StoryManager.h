@@ -26,11 +26,20 @@ struct StoryAssetInfo {
     engine::Vector3 triggerPos, triggerEuler, triggerSize{1, 1, 1};
 };
 
+// Where the manager finds a level's story asset: the story player sets
+// itself as the manager's assetSource when it wakes and clears it when it
+// is destroyed.
+class IStoryAssetSource {
+public:
+    virtual ~IStoryAssetSource() = default;
+    // The asset of that name; empty when the level has none.
+    virtual std::shared_ptr<StoryAssetInfo> FindStoryAsset(const std::string& name) = 0;
+};
+
 class StoryManager : public pellum::common::MBSingleton<StoryManager> {
 public:
-    // Finds a story asset by name; empty when the level has none. The story
-    // player installs its loader here.
-    static inline std::function<std::shared_ptr<StoryAssetInfo>(const std::string& name)> LoadAsset;
+    // Without a source no level has a story.
+    IStoryAssetSource* assetSource = nullptr;
 
     std::shared_ptr<StoryAssetInfo> smAsset;
     std::string storyName;

@@ -15,8 +15,12 @@ protected:
         pellum::common::ResetComponentSingletonsForTests();
         RegisterStoryTypes();
     }
-    void TearDown() override { StoryManager::LoadAsset = nullptr; }
     testing_support::EngineHarness h;
+    // Hands out one asset for every name.
+    struct OneAsset : IStoryAssetSource {
+        std::shared_ptr<StoryAssetInfo> asset;
+        std::shared_ptr<StoryAssetInfo> FindStoryAsset(const std::string&) override { return asset; }
+    } source;
 };
 }  // namespace
 
@@ -36,8 +40,9 @@ TEST_F(Story, TriggerBoxReachesTheSizeOnEachLocalAxis) {
     asset->triggerType = TriggerType::Position;
     asset->triggerPos = {10, 0, 10};
     asset->triggerSize = {2, 1, 2};
-    StoryManager::LoadAsset = [asset](const std::string&) { return asset; };
+    source.asset = asset;
     StoryManager* sm = StoryManager::Instance();
+    sm->assetSource = &source;
     sm->Init("Level-2-3");
     EXPECT_TRUE(sm->CheckInTriggerBox({13.9f, 0.5f, 10}));   // local x 1.95
     EXPECT_FALSE(sm->CheckInTriggerBox({14.1f, 0.5f, 10}));  // local x 2.05
@@ -47,8 +52,9 @@ TEST_F(Story, TriggerBoxReachesTheSizeOnEachLocalAxis) {
 TEST_F(Story, AStoryWaitingForItsOwnTriggerLetsOthersThrough) {
     auto asset = std::make_shared<StoryAssetInfo>();
     asset->triggerType = TriggerType::LevelEnd;
-    StoryManager::LoadAsset = [asset](const std::string&) { return asset; };
+    source.asset = asset;
     StoryManager* sm = StoryManager::Instance();
+    sm->assetSource = &source;
     sm->Init("Level-1-2");
     bool begun = false;
     sm->Trigger(TriggerType::LevelBegin, [&] { begun = true; });
