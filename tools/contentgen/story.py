@@ -134,6 +134,10 @@ def notes():
 
 
 # ------------------------------------------------------------ stories ----
+# The chapter card of a chapter's first level covers the first seconds of
+# its opening story: nothing is said before it has gone.
+CARD_SECONDS = 6.0
+
 GIRL = "Player/Girl"
 EATER = "Story/Eater"
 DUST = "Story/Fx_Dust"
@@ -161,38 +165,39 @@ def story(trigger, actions, length=None, **fields):
 
 def story_1_1():
     """The opening. She lies asleep where she will stand (the start point,
-    facing the door); wakes, looks round, hums; an eater creeps to the
-    doorway, listens, and goes. The camera ends where the follow camera
-    begins, so the level takes over without a jump."""
+    facing the door) while the chapter card shows; wakes, looks round, hums;
+    an eater creeps to the doorway, listens, and goes. The camera ends where
+    the follow camera begins, so the level takes over without a jump."""
     start = [-3, 0, 0]
     handover = [-2.08, 0, -1.1]  # what the follow camera looks at when she stands at the start point
-    T = 18.0
+    d = CARD_SECONDS
+    T = d + 18.0
     return story("LevelBegin", [
         act("SACameraFocus", 0, T, cameraType="Postion", pos=start),
-        act("SACameraMove", 0, 9, cameraType="Zoom", size=6),
+        act("SACameraMove", d, 9, cameraType="Zoom", size=6),
         act("SABorn", 0, T, obj=GIRL, pos=start, euler=[0, 90, 0], anim="Idel"),
-        act("SAAnimation", 0, 1.6, obj=GIRL, anim="Story_Sleep", loopType="Restart"),
+        act("SAAnimation", 0, d + 1.6, obj=GIRL, anim="Story_Sleep", loopType="Restart"),
         act("SABorn", 0, T, obj=DUST, pos=[-2, 0.6, 0]),
         act("SAParticle", 0, T, obj=DUST),
-        act("SAAudio", 0.3, 3.6, clip="Audio/story/wake"),
-        act("SAAnimation", 1.6, 3.2, obj=GIRL, anim="Story_WakeUp"),
-        talk("#Story_1_1_a", 2.4, 2.4),
-        act("SAAnimation", 5.0, 3.6, obj=GIRL, anim="Story_LookAround", loopType="Restart"),
-        talk("#Story_1_1_b", 5.2, 2.4),
-        talk("#Story_1_1_c", 7.8, 2.6),
-        act("SAAnimation", 9.0, 4.0, obj=GIRL, anim="Story_Hum", loopType="Restart"),
-        act("SABorn", 9.0, 4.0, obj=HUM, pos=[-2.95, 1.25, 0], euler=[-90, 0, 0]),
-        act("SAParticle", 9.0, 4.0, obj=HUM),
-        act("SAAudio", 9.0, 4.0, clip="Audio/story/hum"),
-        act("SACameraMove", 10.6, 2.2, cameraType="Move", points=[start, [2.4, 0, 0]]),
-        act("SABorn", 10.6, T - 10.6, obj=EATER, pos=[13, 0, 0], euler=[0, -90, 0], anim="Idle"),
-        act("SAMove", 10.6, 3.2, obj=EATER, anim="Creep", points=[[13, 0, 0], [7.6, 0, 0]]),
-        talk("#Story_1_1_d", 12.6, 2.2),
-        act("SAAnimation", 13.8, 2.0, obj=EATER, anim="Listen", loopType="Restart"),
-        talk("#Story_1_1_e", 15.0, 2.6),
-        act("SARotate", 15.8, 0.8, obj=EATER, euler=[0, 180, 0], anim="Creep"),
-        act("SAMove", 16.6, 1.4, obj=EATER, anim="Creep", points=[[7.6, 0, 0], [10.4, 0, 0]]),
-        act("SACameraMove", 15.4, 2.4, cameraType="Move", points=[[2.4, 0, 0], handover]),
+        act("SAAudio", d + 0.3, 3.6, clip="Audio/story/wake"),
+        act("SAAnimation", d + 1.6, 3.2, obj=GIRL, anim="Story_WakeUp"),
+        talk("#Story_1_1_a", d + 2.4, 2.4),
+        act("SAAnimation", d + 5.0, 3.6, obj=GIRL, anim="Story_LookAround", loopType="Restart"),
+        talk("#Story_1_1_b", d + 5.2, 2.4),
+        talk("#Story_1_1_c", d + 7.8, 2.6),
+        act("SAAnimation", d + 9.0, 4.0, obj=GIRL, anim="Story_Hum", loopType="Restart"),
+        act("SABorn", d + 9.0, 4.0, obj=HUM, pos=[-2.95, 1.25, 0], euler=[-90, 0, 0]),
+        act("SAParticle", d + 9.0, 4.0, obj=HUM),
+        act("SAAudio", d + 9.0, 4.0, clip="Audio/story/hum"),
+        act("SACameraMove", d + 10.6, 2.2, cameraType="Move", points=[start, [1.0, 0, 0]]),
+        act("SABorn", d + 10.6, T - d - 10.6, obj=EATER, pos=[13, 0, 0], euler=[0, -90, 0], anim="Idle"),
+        act("SAMove", d + 10.6, 3.2, obj=EATER, anim="Creep", points=[[13, 0, 0], [7.6, 0, 0]]),
+        talk("#Story_1_1_d", d + 12.6, 2.2),
+        act("SAAnimation", d + 13.8, 2.0, obj=EATER, anim="Listen", loopType="Restart"),
+        talk("#Story_1_1_e", d + 15.0, 2.6),
+        act("SARotate", d + 15.8, 0.8, obj=EATER, euler=[0, 180, 0], anim="Creep"),
+        act("SAMove", d + 16.6, 1.4, obj=EATER, anim="Creep", points=[[7.6, 0, 0], [10.4, 0, 0]]),
+        act("SACameraMove", d + 15.4, 2.4, cameraType="Move", points=[[1.0, 0, 0], handover]),
     ], length=T)
 
 
