@@ -207,24 +207,32 @@ def nostory_1_1():
 
 
 def story_1_2():
-    """The end of the side-view corridor: while she walks out of frame, the
-    camera turns back to an eater asleep by the crates of the last room."""
+    """The end of the side-view corridor. Side-view end points play no
+    level-end story, so this one is a Position story that ends the level:
+    as she comes into the last room the camera holds on an eater asleep by
+    the crates; she tiptoes past it and out, and the screen fades to black."""
     T = 9.6
-    return story("LevelEnd", [
+    box = {"triggerPos": [0, 0, 35.0], "triggerEuler": [0, 0, 0], "triggerSize": [1.6, 1.6, 1.6]}
+    return story("Position", [
         act("SACameraMove", 0, 0, cameraType="Roate", euler=[0, -90, 0]),
-        act("SACameraMove", 0, 7.0, cameraType="Move", points=[[0, 1.3, 41.0], [0, 1.3, 34.5]]),
-        act("SACameraMove", 0, 7.0, cameraType="Zoom", size=4.2),
-        act("SABorn", 0, T, obj=EATER, pos=[-3.0, 0, 35.6], euler=[0, 90, 0], anim="Sleep"),
-        act("SABorn", 0, T, obj=DUST, pos=[-1.5, 1.6, 35.0]),
+        act("SACameraMove", 0, T, cameraType="Move", points=[[0, 1.3, 33.0], [0, 1.3, 36.5]]),
+        act("SACameraMove", 0, 4.0, cameraType="Zoom", size=4.2),
+        act("SABorn", 0, T, obj=EATER, pos=[-3.0, 0, 34.6], euler=[0, 90, 0], anim="Sleep"),
+        act("SABorn", 0, T, obj=GIRL, pos=[0, 0, 32.4], euler=[0, 0, 0], anim="Idel"),
+        act("SABorn", 0, T, obj=DUST, pos=[-1.5, 1.6, 34.5]),
         act("SAParticle", 0, T, obj=DUST),
-        talk("#Story_1_2_a", 0.6, 2.6),
-        talk("#Story_1_2_b", 3.6, 2.4),
-        talk("#Story_1_2_c", 6.4, 2.6),
-    ], length=T)
+        act("SAMove", 0, 2.2, obj=GIRL, anim="Go", points=[[0, 0, 32.4], [0, 0, 33.6]]),
+        act("SAAnimation", 2.2, 2.6, obj=GIRL, anim="Story_LookAround", loopType="Restart"),
+        talk("#Story_1_2_a", 0.6, 2.4),
+        talk("#Story_1_2_b", 3.2, 2.4),
+        talk("#Story_1_2_c", 5.8, 2.6),
+        act("SAMove", 4.8, 4.8, obj=GIRL, anim="Go", points=[[0, 0, 33.6], [0, 0, 41.0]]),
+    ], GotoNextLevel=True, length=T, **box)
 
 
 # Test stories (tests/storymaker/content/<case>/Resources/Story-1-1.json),
-# read with --content-extra over the shipped Level-1-1.
+# read with --content-extra over the shipped Level-1-1 (an overlook level,
+# so its end point plays a level-end story).
 BOX = {"triggerPos": [11, 0, 0], "triggerEuler": [0, 0, 0], "triggerSize": [1.6, 1.6, 1.6]}
 
 
@@ -237,6 +245,19 @@ def story_box(next_level):
         act("SAMove", 0.2, 3.4, obj=EATER, anim="Creep", points=[[18, 0, 4], [22, 0, 4], [24, 0, 0]]),
         talk("#Story_Test_Next" if next_level else "#Story_Test_Box", 0.4, 3.0),
     ], GotoNextLevel=next_level, **BOX)
+
+
+def story_level_end():
+    """At the end point: the camera stays on the porch while an eater comes
+    out of the corridor behind her; the screen fades to black over the last
+    blackScreenTime and the next level starts."""
+    return story("LevelEnd", [
+        act("SACameraFocus", 0, 6.0, cameraType="Postion", pos=[22, 0, 24]),
+        act("SABorn", 0, 6.0, obj=EATER, pos=[22, 0, 14], euler=[0, 0, 0], anim="Idle"),
+        act("SAMove", 0.4, 4.0, obj=EATER, anim="Creep", points=[[22, 0, 14], [22, 0, 22]]),
+        act("SAAnimation", 4.4, 1.6, obj=EATER, anim="Listen", loopType="Restart"),
+        talk("#Story_1_1_e", 1.0, 2.6),
+    ])
 
 
 def story_every_action():
@@ -296,7 +317,7 @@ def main():
     write_json(os.path.join(res, "Story-1-2.json"), story_1_2())
     tests = os.path.join(content, "..", "tests", "storymaker", "content")
     for case, s in (("position", story_box(False)), ("position-next", story_box(True)),
-                    ("every-action", story_every_action())):
+                    ("level-end", story_level_end()), ("every-action", story_every_action())):
         write_json(os.path.join(tests, case, "Resources", "Story-1-1.json"), s)
     write_lines(content)
 
