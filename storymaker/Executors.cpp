@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -162,6 +163,8 @@ void Executor_Audio::OnStart() {
     // Silent, like every other effect, while sound is switched off.
     source->pitch = orvane::indiegame::SaveDataHelper::GetBool("SoundOff", false) ? 0.f : 1.f;
     source->Play();
+    // Named like the sound manager's trace lines ("story/hum").
+    engine::EventTrace::Emit("sound", a->clip.starts_with("Audio/") ? a->clip.substr(6) : a->clip);
 }
 
 void Executor_Audio::Finish() {

@@ -87,6 +87,7 @@ private:
 
 // Plays `clip` on a source of its own on the timeline's object, looping
 // unless loopType is Once, silent (pitch 0) while sound is switched off.
+// Traced as "sound" with the path below Audio/, like the sound manager's.
 class Executor_Audio : public SMExecutor {
 public:
     using SMExecutor::SMExecutor;

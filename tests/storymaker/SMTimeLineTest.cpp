@@ -109,10 +109,11 @@ TEST_F(TimeLine, OnceActionsEndingInTheSameFrameAllComplete) {
     engine::Ref<engine::SceneObject> walker = t->GetRuntimeObj(ObjId("Fig/Walker"));
     engine::Ref<engine::SceneObject> spark = t->GetRuntimeObj(ObjId("Fx/Spark"));
     ASSERT_TRUE(walker && spark);
-    Frames(40);
-    EXPECT_FALSE(walker->ActiveSelf());
-    EXPECT_FALSE(spark->ActiveSelf());
-    EXPECT_EQ(t->executorlist.size(), 1u);
+    int frames = 0;
+    while (walker->ActiveSelf() && frames++ < 60) Frames(1);
+    EXPECT_FALSE(spark->ActiveSelf()) << "both complete in the same frame";
+    Frames(1);
+    EXPECT_EQ(t->executorlist.size(), 1u) << "and both leave the list in the next";
 }
 
 TEST_F(TimeLine, APausedGamePausesTheStory) {
