@@ -6,6 +6,7 @@
 #include "characters/PlayerBehaviour.h"
 #include "characters/PlayerState.h"
 #include "framework/CustomerUpdateMono.h"
+#include "game/FlowPort.h"
 #include "game/GameSetting.h"
 #include "game/LevelManager.h"
 #include "game/RuntimeGlobalValue.h"
@@ -13,7 +14,6 @@
 #include "levelmaker/ScenceInteractObjectManager.h"
 #include "platform/ISDK.h"
 #include "ui/UIManager.h"
-#include "ui/UiLinks.h"
 
 #include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
@@ -181,7 +181,7 @@ void StoryManager::GivePlayerBack() {
 
 void StoryManager::RequestNextLevel() {
     engine::EventTrace::Emit("level.clear", RuntimeGlobalValue::CurrentLevelName);
-    UiFlow::StartLevel(LevelManager::GetNextLevel());
+    FlowPort::StartLevel(LevelManager::GetNextLevel());
 }
 
 void StoryManager::ApplyTriggerBox() {
