@@ -69,8 +69,12 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
+    // The copies of the game are large: they go whatever the outcome; the
+    // logs stay when something failed.
     void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
+        std::error_code ec;
+        for (const char* big : {"prefix", "root", "cpack"}) fs::remove_all(dir_ / big, ec);
+        if (!HasFailure()) fs::remove_all(dir_, ec);
     }
 
     // Starts an installed binary from "/" with no content hints and checks
@@ -98,7 +102,7 @@ protected:
 
 TEST_F(Installed, CmakeInstallPlaysFromAnyFolderAndItsDesktopFilesValidate) {
     const fs::path prefix = dir_ / "prefix";
-    ASSERT_EQ(Shell("cmake --install \"" + build_.string() + "\" --prefix \"" + prefix.string() + "\"", dir_ / "install.txt"), 0)
+    ASSERT_EQ(Shell("cmake --install \"" + build_.string() + "\" --strip --prefix \"" + prefix.string() + "\"", dir_ / "install.txt"), 0)
         << Slurp(dir_ / "install.txt");
     const std::string id = Env("QR_APP_ID");
     const fs::path share = prefix / "share";
