@@ -7,6 +7,9 @@
 //                       its clips cross-fading (the story camera follows the
 //                       first); the timeline's clock and executors, the path
 //                       and rotation tweens and the animation players
+// Release, on the shared 15-core build machine under load (25 Dec):
+// ReadOpening 73 us (50 MB/s), StoryFrame/1 0.8 us, /10 5.2 us, /40 24 us,
+// so about 0.6 us per figure and frame.
 #include "support/EngineHarness.h"
 
 #include "storymaker/SMTimeLine.h"
