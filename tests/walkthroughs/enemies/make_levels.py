@@ -4,10 +4,10 @@ root for --content-extra): one scene (Scenes/NAME.json) and one item list
 (Resources/NAME.json) per level, all on the same small room.
 
 The room: floor x -2..18, z -8..7 (top at y 0); walls round it; an inner
-wall along x at z -2.4..-2 with a doorway at x 3..4.6, so the south strip
+wall along x at z -2.4..-2 with a doorway at x 2.2..3.8, so the south strip
 (z -8..-2.4) is out of sight of anything in the north part. Every level
-starts the girl at (0, 0, 3) facing +x (overlook view, up on screen) and
-has its end point at (16, 0, -5) in the south strip.
+but Test-Level-EnemyLost starts the girl at (0, 0, 3) facing +x (overlook
+view, up on screen) and has its end point at (16, 0, -5) in the south strip.
 
     python3 tests/walkthroughs/enemies/make_levels.py
 """
@@ -31,8 +31,8 @@ def scene(name):
         wall_x("Wall_East", 18.0, -8.4, 7.4, H),
         wall_z("Wall_South", -8.4, -2.0, 18.0, H),
         wall_z("Wall_North", 7.0, -2.0, 18.0, H),
-        wall_z("Wall_Inner_W", -2.4, -2.0, 3.0, H, dark=True),
-        wall_z("Wall_Inner_E", -2.4, 4.6, 18.0, H, dark=True),
+        wall_z("Wall_Inner_W", -2.4, -2.0, 2.2, H, dark=True),
+        wall_z("Wall_Inner_E", -2.4, 3.8, 18.0, H, dark=True),
     ]
     geometry = group("StaticGeometry", [group("Floors", floors), group("Walls", walls, walkable=False)],
                      walkable=True)
@@ -46,8 +46,8 @@ def item(type_, pos, yaw=0, **extra):
     return d
 
 
-def start_and_end():
-    return [item("StartPoint", (0, 0, 3), 90, simpleData="1"),
+def start_and_end(start=(0, 0, 3), yaw=90):
+    return [item("StartPoint", start, yaw, simpleData="1"),
             item("EndPoint", (16, 0, -5), 270, parameters=[end_trigger()])]
 
 
@@ -70,9 +70,9 @@ LEVELS = {
     "Test-Level-EnemyEaten": [look("Enemy", (9, 0, 3), 270, "e1")],
     # Faces away from her, 6 units ahead.
     "Test-Level-EnemyHeard": [look("Enemy", (6, 0, 3), 90, "h")],
-    # Faces her from 9.5 units; she is seen, runs through the doorway and
+    # Faces her from 5.5 units north; she runs south through the doorway and
     # east behind the inner wall.
-    "Test-Level-EnemyLost": [look("Enemy", (9.5, 0, 3), 270, "l")],
+    "Test-Level-EnemyLost": [look("Enemy", (3, 0, 5), 180, "l")],
     # The area-attack enemy faces her from 4.5 units and comes to strike; a
     # chasing enemy stands where the blast will reach, facing away from her.
     "Test-Level-EnemyAoe": [look("Enemy_Aoe", (4.5, 0, 3), 270, "x"), look("Enemy", (1.8, 0, 4.8), 0, "n")],
@@ -83,10 +83,15 @@ LEVELS = {
 }
 
 
+# Levels whose start is not the usual one: (position, yaw).
+STARTS = {"Test-Level-EnemyLost": ((3, 0, -0.5), 0)}
+
+
 def main():
     for name, enemies in LEVELS.items():
+        points = start_and_end(*STARTS.get(name, ()))
         write_json(os.path.join(OUT, "Scenes", name + ".json"), scene(name))
-        write_json(os.path.join(OUT, "Resources", name + ".json"), start_and_end() + enemies, None)
+        write_json(os.path.join(OUT, "Resources", name + ".json"), points + enemies, None)
 
 
 if __name__ == "__main__":
