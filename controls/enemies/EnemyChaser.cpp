@@ -116,6 +116,31 @@ void EnemyChaser<State>::Awake() {
 }
 
 template <class State>
+void EnemyChaser<State>::OnDisable() {
+    EnemyBase_Control::OnDisable();
+    hiddenInState_ = state != State::None;
+}
+
+template <class State>
+void EnemyChaser<State>::OnEnable() {
+    EnemyBase_Control::OnEnable();
+    if (!hiddenInState_) return;
+    hiddenInState_ = false;
+    switch (state) {
+        case State::Searching:
+        case State::FindTarget:
+            DestroyMotion();  // the patrol starts over once it is home
+            StartRoutine(StateName(state), std::any(static_cast<engine::Transform*>(nullptr)));
+            break;
+        case State::FollowTarget:
+            StartRoutine(StateName(state), std::any(lastTarget.Get()));
+            break;
+        default:
+            ResumeOther();
+    }
+}
+
+template <class State>
 void EnemyChaser<State>::BeginChaser(ScenceInteractItem* item) {
     EnemyBase_Control::Begin(item);
     bornPos = GetTransform()->Position();
@@ -139,6 +164,7 @@ template <class State>
 void EnemyChaser<State>::EndChaser() {
     EnemySightFan::RemoveFrom(Owner());
     StopAllRoutines();
+    HoldAgent();
     DestroyMotion();
     curTween.Kill();
     state = State::None;
