@@ -4,15 +4,22 @@
 #include "engine/app/Application.h"
 #include "engine/app/StandardPlatform.h"
 #include "engine/core/Scene.h"
+#include "walkthrough/GameWalkthroughWorld.h"
 
 int main(int argc, char** argv) {
     engine::AppHooks hooks;
     hooks.registerTypes = game_main::RegisterAllTypes;
     hooks.extraOptions = {{"--language", "Chs, Cht, En or Jp: the text language after the start-up load"},
                           {"--update-host", "HOST:PORT of the version service (testing)"},
-                          {"--dev-keys", "on: developer keys (F9: the girl dies, F10: action button)"}};
+                          {"--dev-keys", "on: developer keys (F9: the girl dies, F10: action button)"},
+                          {"--level", "NAME: after boot, go straight into that level (developers, walkthroughs)"}};
     hooks.makePlatform = engine::MakeStandardPlatform;
-    hooks.boot = [](engine::Engine&, const engine::AppOptions& o) {
+    hooks.makeWalkthroughWorld = orvane::indiegame::walk::MakeGameWalkthroughWorld;
+    hooks.boot = [](engine::Engine& engine, const engine::AppOptions& o) {
+        if (!game_main::CheckLevelOption(o.extra)) {
+            engine.RequestQuit(2);
+            return false;
+        }
         game_main::ApplyOptionsBeforeBoot(o.extra);
         if (!engine::SceneManager::LoadScene("Boot")) return false;
         game_main::ApplyOptionsAfterBoot(o.extra);
