@@ -2,6 +2,7 @@
 
 #include "DevKeys.h"
 #include "LevelOption.h"
+#include "editor/EditorTypes.h"
 
 #include "assets/AssetsTypes.h"
 #include "assets/AudioManagerTypes.h"
@@ -16,6 +17,7 @@
 #include "game/flow/GameFlowTypes.h"
 #include "levelmaker/ItemTypes.h"
 #include "levelmaker/controls/PointControlTypes.h"
+#include "controls/enemies/EnemyControlTypes.h"
 #include "platform/HttpCommunication.h"
 #include "platform/PlatformTypes.h"
 #include "storymaker/StoryTypes.h"
@@ -34,6 +36,7 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterPlatformTypes();
     pellum::levelmaker::RegisterItemTypes();
     pellum::levelmaker::RegisterPointControlTypes();
+    pellum::levelmaker::RegisterEnemyControlTypes();
     orvane::indiegame::RegisterCharacterTypes();
     orvane::indiegame::RegisterCameraTypes();
     orvane::indiegame::RegisterTouchTypes();
@@ -41,6 +44,7 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterUiTypes();
     orvane::indiegame::RegisterStoryTypes();
     orvane::indiegame::RegisterGameFlowTypes();
+    pellum::levelmaker::RegisterEditorTypes();
 }
 
 void ApplyOptionsBeforeBoot(const std::map<std::string, std::string>& o) {

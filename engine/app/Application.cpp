@@ -106,6 +106,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
         Random::InitState(o.seed);
         Resources resources;
         engine.SetContentSource(&resources);
+        Log::Info("Content folder: " + AppPaths::ContentRoot());
         Prefs::Open(AppPaths::PersistentDataPath() + "/prefs.json");
         if (hooks.registerTypes) hooks.registerTypes();
 
@@ -171,6 +172,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
             if (player && player->Finished()) break;
         }
         if (status == 0) status = engine.ExitStatus();
+        if (recorder) recorder->Finish(engine.TimeData().frameCount);
         engine.SendApplicationQuit();
         engine.DestroyAllObjects();
         Prefs::Save();
