@@ -4,6 +4,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/StandardPlatform.h"
 #include "engine/core/Scene.h"
+#include "ui/PlayerOptions.h"
 #include "walkthrough/GameWalkthroughWorld.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,11 @@ int main(int argc, char** argv) {
                           {"--update-host", "HOST:PORT of the version service (testing)"},
                           {"--dev-keys", "on: developer keys (F9: the girl dies, F10: action button)"},
                           {"--level", "NAME: after boot, go straight into that level (developers, walkthroughs)"}};
-    hooks.makePlatform = engine::MakeStandardPlatform;
+    // The window opens as the player left it (size, full screen, vsync, cap).
+    hooks.makePlatform = [](const engine::AppOptions& o) {
+        return engine::MakeStandardPlatform(o, orvane::indiegame::PlayerOptions::WindowFromSettings());
+    };
+    hooks.beforeQuit = [](engine::Engine&) { orvane::indiegame::PlayerOptions::RememberWindow(); };
     hooks.makeWalkthroughWorld = orvane::indiegame::walk::MakeGameWalkthroughWorld;
     hooks.boot = [](engine::Engine& engine, const engine::AppOptions& o) {
         if (!game_main::CheckLevelOption(o.extra)) {

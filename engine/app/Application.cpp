@@ -173,6 +173,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
         }
         if (status == 0) status = engine.ExitStatus();
         if (recorder) recorder->Finish(engine.TimeData().frameCount);
+        if (hooks.beforeQuit) hooks.beforeQuit(engine);
         engine.SendApplicationQuit();
         engine.DestroyAllObjects();
         Prefs::Save();

@@ -69,6 +69,9 @@ struct AppHooks {
     // What a walkthrough (--walkthrough FILE) reads of the game; without it
     // a walkthrough cannot run (exit status 2).
     std::function<std::unique_ptr<WalkthroughWorld>()> makeWalkthroughWorld;
+    // Called once after the last frame, before the application quit
+    // notices, while the devices still exist (to remember window state).
+    std::function<void(Engine&)> beforeQuit;
 };
 
 // Parses the command line; false (and a message on stderr) on bad usage.

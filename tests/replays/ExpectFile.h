@@ -16,7 +16,9 @@
 //                        run starts in its own folder, so relative paths there
 //                        (--content-extra levels) are from the .expect's folder
 //   after: OTHER         first play OTHER (a replay or walkthrough of this
-//                        folder) with the same data folder: this run is then a relaunch
+//                        folder, with the args: of its own .expect) with the
+//                        same data folder: this run is then a relaunch;
+//                        several after: lines run in order
 //   status: N            the exit status the run must end with (default 0)
 #include "TraceFile.h"
 
@@ -54,6 +56,13 @@ inline Expectations ReadExpectations(const std::filesystem::path& file) {
         else if (!l.empty() && l[0] != '#') x.lines.push_back(l);
     }
     return x;
+}
+
+// The args: of the .expect beside a replay or walkthrough ("" without one).
+inline std::string ArgsOf(const std::filesystem::path& script) {
+    std::filesystem::path expect = script;
+    expect.replace_extension(".expect");
+    return std::filesystem::exists(expect) ? ReadExpectations(expect).args : std::string();
 }
 
 // Checks the trace (and, for save lines, the save file through savetool),

@@ -56,9 +56,13 @@ TEST_P(ReplayRun, TraceMatchesItsExpectations) {
 
     const testing_support::Expectations x = testing_support::ReadExpectations(expect);
     fs::path trace = dir / "trace.jsonl";
-    for (const std::string& first : x.after)
-        ASSERT_TRUE(RunGame(replay.parent_path() / first, dir / "data", dir / "first-trace.jsonl", 1, "", dir / "out.txt"))
+    for (const std::string& name : x.after) {
+        // An earlier run takes the args: of its own .expect.
+        const fs::path first = replay.parent_path() / name;
+        ASSERT_TRUE(RunGame(first, dir / "data", dir / "first-trace.jsonl", 1, testing_support::ArgsOf(first),
+                            dir / "out.txt"))
             << first << "\n" << Slurp(dir / "out.txt");
+    }
 
     ASSERT_TRUE(RunGame(replay, dir / "data", trace, 1, x.args, dir / "out.txt")) << Slurp(dir / "out.txt");
     testing_support::CheckExpectations(x, ReadTrace(trace), dir / "data" / "system.config", dir);

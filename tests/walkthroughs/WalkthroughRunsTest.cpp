@@ -56,9 +56,11 @@ TEST_P(WalkthroughRun, StatusAndTraceMatchTheExpectations) {
     fs::create_directories(dir);
 
     const testing_support::Expectations x = testing_support::ReadExpectations(expect);
-    for (const std::string& first : x.after)
-        ASSERT_EQ(RunGame(walk.parent_path() / first, dir / "data", dir / "first-trace.jsonl", "", dir / "out.txt"), 0)
+    for (const std::string& name : x.after) {
+        const fs::path first = walk.parent_path() / name;
+        ASSERT_EQ(RunGame(first, dir / "data", dir / "first-trace.jsonl", testing_support::ArgsOf(first), dir / "out.txt"), 0)
             << first << "\n" << Slurp(dir / "out.txt");
+    }
 
     const fs::path trace = dir / "trace.jsonl";
     EXPECT_EQ(RunGame(walk, dir / "data", trace, x.args, dir / "out.txt"), x.status) << Slurp(dir / "out.txt");
