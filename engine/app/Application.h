@@ -13,6 +13,7 @@
 // the status given to Engine::RequestQuit (by boot or during the run): 2
 // for an unreadable walkthrough, 3 for a walkthrough step that ran out of
 // time (Walkthrough.h).
+#include "engine/core/AppInfo.h"
 #include "engine/core/Engine.h"
 
 #include <functional>
@@ -58,6 +59,9 @@ public:
 };
 
 struct AppHooks {
+    // The application's name and folders; RunApplication hands them to the
+    // engine (AppInfo::Set) before anything else.
+    AppInfo info;
     std::function<void()> registerTypes;
     std::vector<ExtraOption> extraOptions;
     // Called once the engine, content and devices exist, before the first
