@@ -1,8 +1,9 @@
 // leveltool: level item lists in their JSON text form.
 //   leveltool fmt [FILE]     the list in the game writer's canonical form
 //   leveltool check FILE...  reports records that the game cannot read
-// Unreadable records are reported on stderr with their index (from 0);
-// the exit status is 1 when there was any.
+// Unreadable records are reported on stderr with their index (from 0),
+// and damage read leniently (a byte that is not UTF-8, read as U+FFFD) with
+// its byte offset; the exit status is 1 when there was any.
 #include <CLI/CLI.hpp>
 
 #include <fstream>
@@ -39,6 +40,7 @@ bool ReadList(const std::string& file, std::vector<std::shared_ptr<InteractItem>
     ListReadReport report;
     auto list = IDataCell::DeserializeList<InteractItem>(*text, &report);
     if (!report.error.empty()) std::cerr << shown << ": " << report.error << "\n";
+    for (const auto& r : report.repairs) std::cerr << shown << ": " << r << "\n";
     for (const auto& s : report.skipped) std::cerr << shown << ": record " << s.index << ": " << s.message << "\n";
     if (out) *out = std::move(list);
     return report.Clean();
