@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "DevKeys.h"
+#include "editor/EditorTypes.h"
 
 #include "assets/AssetsTypes.h"
 #include "assets/AudioManagerTypes.h"
@@ -15,6 +16,7 @@
 #include "game/flow/GameFlowTypes.h"
 #include "levelmaker/ItemTypes.h"
 #include "levelmaker/controls/PointControlTypes.h"
+#include "controls/enemies/EnemyControlTypes.h"
 #include "platform/HttpCommunication.h"
 #include "platform/PlatformTypes.h"
 #include "storymaker/StoryTypes.h"
@@ -33,6 +35,7 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterPlatformTypes();
     pellum::levelmaker::RegisterItemTypes();
     pellum::levelmaker::RegisterPointControlTypes();
+    pellum::levelmaker::RegisterEnemyControlTypes();
     orvane::indiegame::RegisterCharacterTypes();
     orvane::indiegame::RegisterCameraTypes();
     orvane::indiegame::RegisterTouchTypes();
@@ -40,6 +43,7 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterUiTypes();
     orvane::indiegame::RegisterStoryTypes();
     orvane::indiegame::RegisterGameFlowTypes();
+    pellum::levelmaker::RegisterEditorTypes();
 }
 
 void ApplyOptionsBeforeBoot(const std::map<std::string, std::string>& o) {
