@@ -14,11 +14,11 @@
 #include "controls/enemies/Enemy_Control.h"
 #include "controls/enemies/Enemy_Invisible_Control.h"
 
-#include "levelmaker/IIParam_Move.h"
+#include "game/IIParam_Move.h"
 #include "levelmaker/ItemTrace.h"
 #include "levelmaker/ScenceInteractItem.h"
-#include "levelmaker/controls/EndPoint_Control.h"
-#include "levelmaker/controls/PointControlTypes.h"
+#include "controls/points/EndPoint_Control.h"
+#include "controls/points/PointControlTypes.h"
 
 #include "assets/EffectAssetManager.h"
 #include "characters/PlayerState.h"
@@ -118,6 +118,7 @@ public:
 
         enemyTraceId = engine::EventTrace::AddListener([this](std::string_view kind, std::string_view detail) {
             if (kind == "enemy") enemyTrace.push_back(std::string(detail));
+            if (kind == "item") itemTrace.push_back(std::string(detail));
         });
     }
     ~EnemiesHarness() {
@@ -212,6 +213,7 @@ public:
 
     engine::NavigationSystem nav;
     std::vector<std::string> enemyTrace;
+    std::vector<std::string> itemTrace;
     int enemyTraceId = 0;
 };
 
