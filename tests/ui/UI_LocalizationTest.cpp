@@ -146,7 +146,7 @@ TEST_F(Localization, AChapterTitleFillsItsLanguagesPattern) {
 }
 
 // The shipped files read naturally in each language, on the card and the map.
-TEST(ShippedLocalization, ChapterTitlesReadNaturally) {
+TEST_F(Localization, ShippedChapterTitlesReadNaturally) {
     const char* env = std::getenv("QR_CONTENT");
     ASSERT_TRUE(env) << "ctest sets QR_CONTENT";
     engine::AppPaths::Configure(env);
@@ -160,7 +160,6 @@ TEST(ShippedLocalization, ChapterTitlesReadNaturally) {
         EXPECT_EQ(UI_Localization::ChapterTitle(2), c.title) << c.code;
         EXPECT_NE(UI_Localization::GetLocalText("#Chapter"), "#Chapter") << c.code << ": the key stays for its label";
     }
-    UI_Localization::ResetForTests();
 }
 
 TEST_F(Localization, TheLanguageFlagWorksBeforeAndAfterStartUp) {
