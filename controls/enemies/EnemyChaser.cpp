@@ -141,6 +141,11 @@ void EnemyChaser<State>::OnEnable() {
 template <class State>
 void EnemyChaser<State>::BeginChaser(ScenceInteractItem* item) {
     EnemyBase_Control::Begin(item);
+    // Enemies begin while a level is being built, before she can reach its
+    // end: a set flag is left over from the last level cleared, and in a
+    // level without an end point (whose Begin would reset it) it would keep
+    // every enemy from chasing.
+    if (EndPoint_Control::IsClear()) EndPoint_Control::SetIsClear(false);
     bornPos = GetTransform()->Position();
     bornEuler = GetTransform()->EulerAngles();
     auto* agent = Owner()->GetComponent<engine::NavMeshAgent>();
