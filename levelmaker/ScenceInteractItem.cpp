@@ -107,6 +107,12 @@ void ScenceInteractItem::BindController() {
         engine::Log::Warning("Not Find Class Define:" + typeName);
         return;
     }
+    // A pooled item may come back carrying a controller of another class
+    // (a wall that changed kind during its last level): only one may stay.
+    std::vector<engine::Component*> others;
+    for (const auto& c : Owner()->Components())
+        if (c->IsAlive() && c->TypeName() != className && dynamic_cast<SIIControlBase*>(c.get())) others.push_back(c.get());
+    for (engine::Component* c : others) engine::SceneObject::DestroyImmediate(c);
     SIIControlBase* control = nullptr;
     for (const auto& c : Owner()->Components())
         if (c->IsAlive() && c->TypeName() == className) {
@@ -128,7 +134,9 @@ void ScenceInteractItem::BindController() {
 void ScenceInteractItem::OnProximity(engine::Collider* other, bool isIn) {
     if (!other || !other->Owner()) return;
     if (_data && _data->mode == InteractItem::InteractModel::Tap) return;
-    other->Owner()->SendMessage(isIn ? kCloseNotice : kFarNotice, std::any(this));
+    // A unit that went inactive inside the item still hears that it left.
+    if (isIn) other->Owner()->SendMessage(kCloseNotice, std::any(this));
+    else other->Owner()->SendMessageEvenInactive(kFarNotice, std::any(this));
 }
 
 }  // namespace pellum::levelmaker

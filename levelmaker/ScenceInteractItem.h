@@ -10,7 +10,10 @@
 //   "OnFarAwayScenceInteractItem"  on "OnTriggerExit" / "OnCollisionExit"
 // Only for items whose mode is Touch or TouchAndTap (or without a record);
 // a Tap item sends nothing. Only colliders on the item's own object are
-// heard (physics notices go to the collider's object).
+// heard (physics notices go to the collider's object). The far notice also
+// goes out when the item or the unit is deactivated inside (the physics
+// sends the exit at once, to an inactive side as well), so every TriggerIn
+// is balanced by a TriggerOut.
 #include "engine/core/Component.h"
 #include "levelmaker/InteractItem.h"
 

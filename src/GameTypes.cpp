@@ -15,6 +15,7 @@
 #include "game/flow/GameFlowTypes.h"
 #include "levelmaker/ItemTypes.h"
 #include "levelmaker/controls/PointControlTypes.h"
+#include "controls/puzzles/PuzzleControlTypes.h"
 #include "platform/HttpCommunication.h"
 #include "platform/PlatformTypes.h"
 #include "storymaker/StoryTypes.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterPlatformTypes();
     pellum::levelmaker::RegisterItemTypes();
     pellum::levelmaker::RegisterPointControlTypes();
+    pellum::levelmaker::RegisterPuzzleControlTypes();
     orvane::indiegame::RegisterCharacterTypes();
     orvane::indiegame::RegisterCameraTypes();
     orvane::indiegame::RegisterTouchTypes();
