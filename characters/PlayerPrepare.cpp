@@ -96,14 +96,18 @@ engine::Routine P_PrepareState::Prepare(UnitBehaviour* owner) {
         co_return;
     }
     MoveParam::Mode = static_cast<MoveParam::EControlMode>(*mode);
+    // Pushing the stick straight up faces her along 90 in the view from
+    // above; in the side view it is 0, so every push with a rightward part
+    // (up or down tilt included) turns her right and every other push left.
     if (MoveParam::Mode == MoveParam::EControlMode::OverLook) {
         param.initPos = engine::Vector3(-10.09f, 11.01f, -1.096f);
         param.initRot = engine::Vector3(45, 90, 0);
+        MoveParam::StartPicth = 90;
     } else {
         param.initPos = engine::Vector3(4.43f, 0.58f, 0);
         param.initRot = engine::Vector3(0, -90, 0);
+        MoveParam::StartPicth = 0;
     }
-    MoveParam::StartPicth = param.initRot.y;
     param.size = GameSetting::Instance().cameraFOV1;
     param.isOrthographic = true;
     if (camera && FollowCameraLink::installOverlook) FollowCameraLink::installOverlook(param);

@@ -28,6 +28,10 @@ public:
     std::string simpleData;
     std::string simpleData2;
     std::string simpleData3;
+    // The record's 0-based position in the level file it was read from (a
+    // record the reader skipped keeps its number, so later ones do not
+    // shift); -1 for a record made in code. Not stored; copied by Clone().
+    int32_t fileIndex = -1;
     // At most one of each class in practice; the first of a class is used.
     // Copying an InteractItem shares the parameter records; Clone() copies them.
     std::vector<std::shared_ptr<InteractItemParam>> parameters;

@@ -19,6 +19,18 @@ std::shared_ptr<LMAssets> LMAssets::LoadFile(const std::string& name) {
         engine::Log::Error("LMAssets: " + name + " holds no item list: " + report.error);
         return nullptr;
     }
+    // Number the records by their place in the file: skipped ones (in
+    // ascending order in the report) leave their numbers unused.
+    size_t fileIndex = 0;
+    auto skipped = report.skipped.begin();
+    for (const auto& record : assets->innerList) {
+        while (skipped != report.skipped.end() && skipped->index == fileIndex) {
+            ++fileIndex;
+            ++skipped;
+        }
+        if (record) record->fileIndex = static_cast<int32_t>(fileIndex);
+        ++fileIndex;
+    }
     return assets;
 }
 

@@ -20,7 +20,8 @@ public:
     // The container `name`, or nothing when there is none, the name leaves
     // the content folder, or its text is not a JSON array (the last two
     // logged).
-    // Records that cannot be read are logged with their index and skipped.
+    // Records that cannot be read are logged with their index and skipped;
+    // every record read keeps its place in the file as fileIndex.
     static std::shared_ptr<LMAssets> LoadFile(const std::string& name);
 
     // Larger position z first; equal z compare equal.

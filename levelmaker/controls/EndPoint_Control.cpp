@@ -1,6 +1,7 @@
 #include "levelmaker/controls/EndPoint_Control.h"
 
 #include "levelmaker/controls/PointSteps.h"
+#include "levelmaker/ItemTrace.h"
 
 #include "characters/MoveParam.h"
 #include "characters/PlayerBehaviour.h"
@@ -76,6 +77,7 @@ void EndPoint_Control::TriggerIn(orvane::indiegame::UnitBehaviour* ub) {
     auto* pb = dynamic_cast<PlayerBehaviour*>(ub);
     if (!pb) return;
     isClear_ = true;
+    if (ownerSII) TraceItem(*ownerSII, "reached");
     StartRoutine(OnClear(pb), "OnClear");
 }
 

@@ -4,7 +4,8 @@
 //
 // Begin resets IsClear; the girl coming close (TriggerIn with her
 // PlayerBehaviour; other units are ignored) sets it and starts OnClear,
-// which cannot be interrupted: its first step switches her item receiver
+// which cannot be interrupted (trace ("item", "EndPoint#INDEX reached")
+// first): its first step switches her item receiver
 // off. The clear sequence, at the normal time scale (scaled tweens and hub
 // timers, so a pause stops it too):
 //   1. receiver off, pawn stopped, "Idel" (loop, layer 0, fade 0.5, speed 1),

@@ -63,9 +63,24 @@ TEST_F(PlayerPrepareTest, HorizontalLevelsLookFromTheSide) {
     h.CreatePlayer();
     h.RunFrames(1);
     EXPECT_EQ(MoveParam::Mode, MoveParam::EControlMode::Horizontal);
-    EXPECT_FLOAT_EQ(MoveParam::StartPicth, -90);
+    EXPECT_FLOAT_EQ(MoveParam::StartPicth, 0) << "the camera's -90 is not her facing offset";
     EXPECT_EQ(setup.initPos, engine::Vector3(4.43f, 0.58f, 0));
     EXPECT_EQ(setup.initRot, engine::Vector3(0, -90, 0));
+
+    // In the side view any push with a rightward part faces her right (0),
+    // whatever its tilt; straight up counts as right too, the rest is left.
+    struct Case {
+        engine::Vector2 axis;
+        float pitch;
+    } cases[] = {
+        {{1, 0}, 0},     {{0.9f, 0.3f}, 0},   {{0.7f, 0.7f}, 0},   {{0.1f, 0.99f}, 0}, {{0, 1}, 0},
+        {{0.9f, -0.3f}, 0}, {{-1, 0}, 180}, {{-0.7f, 0.7f}, 180}, {{-0.9f, -0.3f}, 180}, {{0, -1}, 180},
+    };
+    MoveParam move;
+    for (const Case& c : cases) {
+        move.SetParam(c.axis);
+        EXPECT_FLOAT_EQ(move.Pitch(), c.pitch) << c.axis.x << "," << c.axis.y;
+    }
 }
 
 TEST_F(PlayerPrepareTest, WithoutAStartPointSheStaysWhereSheWasMadeAndNeverStands) {

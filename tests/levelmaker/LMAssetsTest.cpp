@@ -43,6 +43,18 @@ TEST_F(LMAssetsTest, LoadsTheContainerNamedLikeTheLevel) {
     EXPECT_TRUE(log.Contains("record 2 skipped"));
 }
 
+TEST_F(LMAssetsTest, RecordsKeepTheirPlaceInTheFileWhenOthersAreSkipped) {
+    Write("Level-3-1", R"([{"type":"Nope"}, {"type":"Wall"}, {"type":"Eye"}, 7, {"type":"Bad"}, {"type":"Enemy"}])");
+    engine::LogCapture log;
+    auto assets = LMAssets::LoadFile("Level-3-1");
+    ASSERT_TRUE(assets);
+    std::vector<int32_t> indices;
+    for (const auto& r : assets->innerList) indices.push_back(r->fileIndex);
+    EXPECT_EQ(indices, (std::vector<int32_t>{1, 2, 5}));
+    EXPECT_EQ(assets->innerList[2]->Clone()->fileIndex, 5) << "a copy keeps the number";
+    EXPECT_EQ(InteractItem().fileIndex, -1) << "a record made in code has none";
+}
+
 TEST_F(LMAssetsTest, MissingUnsafeOrNonListContainersGiveNothing) {
     Write("NotAList", R"({"type":"Wall"})");
     engine::LogCapture log;

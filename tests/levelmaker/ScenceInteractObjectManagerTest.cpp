@@ -3,10 +3,14 @@
 #include "ItemsHarness.h"
 
 #include "levelmaker/ScenceInteractObjectManager.h"
+#include "levelmaker/ItemTrace.h"
+
+#include "engine/core/EventTrace.h"
 
 #include "assets/AssetPoolingItem.h"
 #include "framework/GlobalEvent.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +175,35 @@ TEST_F(ManagerTest, ARootDestroyedWithItsSceneIsMadeAgain) {
     ASSERT_TRUE(second);
     EXPECT_NE(first, second);
     EXPECT_EQ(second->Name(), "_ScenceInteractObjects");
+}
+
+}  // namespace
+}  // namespace items_test
+
+namespace items_test {
+namespace {
+
+// Item and enemy trace events name the record by its place in the level
+// file, skipped records included.
+TEST_F(ManagerTest, TraceEventsNameTheItemByItsPlaceInTheLevelFile) {
+    h.WriteLevel("Level-4-1", "[" + Record("ColorBox", "a") + R"(, {"type":"NoSuchItem"}, )" + Record("ColorBox", "b") + "]");
+    std::vector<std::pair<std::string, std::string>> events;
+    const int id = engine::EventTrace::AddListener([&](std::string_view kind, std::string_view detail) {
+        if (kind == "item" || kind == "enemy") events.emplace_back(kind, detail);
+    });
+    Load(std::string("Level-4-1"));
+    h.RunFrames(3);
+    std::vector<ScenceInteractItem*> boxes = manager->GetItemsByType({InteractItemType::ColorBox});
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(ItemTag(*boxes[0]), "ColorBox#0");
+    EXPECT_EQ(ItemTag(*boxes[1]), "ColorBox#2");
+    TraceItem(*boxes[1], "merged " + ItemTag(*boxes[0]));
+    TraceEnemy(*boxes[0], "FollowTarget");
+    engine::EventTrace::RemoveListener(id);
+    EXPECT_EQ(events, (std::vector<std::pair<std::string, std::string>>{{"item", "ColorBox#2 merged ColorBox#0"},
+                                                                         {"enemy", "ColorBox#0 FollowTarget"}}));
+    ScenceInteractItem* loose = engine::SceneObject::Create("Loose")->AddComponent<ScenceInteractItem>();
+    EXPECT_EQ(ItemTag(*loose), "None#?") << "an item without a record from a file";
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ protected:
         RuntimeGlobalValue::CurrentLevelName = "Level-1-1";
         traceId = engine::EventTrace::AddListener([this](std::string_view kind, std::string_view detail) {
             if (kind == "level.clear") cleared.push_back({std::string(detail), engine::Time::GameTime()});
+            if (kind == "item") items.emplace_back(detail);
         });
     }
     void TearDown() override { engine::EventTrace::RemoveListener(traceId); }
@@ -93,6 +94,7 @@ protected:
 
     characters_test::CharactersHarness h;
     std::vector<Cleared> cleared;
+    std::vector<std::string> items;  // details of "item" trace events
     int traceId = 0;
 };
 
@@ -104,8 +106,11 @@ TEST_F(PointControlsTest, OverlookClearTurnsWalksThreeUnitsTurnsAndThreeSecondsL
     EXPECT_FALSE(EndPoint_Control::IsClear()) << "an end point's Begin resets the flag";
 
     const double touched = engine::Time::GameTime();
+    ASSERT_TRUE(items.empty());
+    end->ownerSII->InnerData()->fileIndex = 1;
     end->TriggerIn(pb);
     EXPECT_TRUE(EndPoint_Control::IsClear());
+    EXPECT_EQ(items, std::vector<std::string>{"EndPoint#1 reached"});
     EXPECT_FALSE(pb->Owner()->GetComponent<ScenceInteractReceiver>()->Enabled()) << "no further item triggers";
     EXPECT_FALSE(UIManager::Instance()->IsShowing("UI_Main"));
     EXPECT_TRUE(h.log.Contains("CrossAnimation:Idel"));
