@@ -52,6 +52,7 @@ void ScenceInteractItem::SetInnerData(std::shared_ptr<InteractItem> data) {
         return;
     }
     _data = std::move(data);
+    touching_.clear();
     engine::Transform* t = GetTransform();
     t->SetPosition(_data->position);
     t->SetLocalEulerAngles(_data->rotation);
@@ -134,6 +135,15 @@ void ScenceInteractItem::BindController() {
 void ScenceInteractItem::OnProximity(engine::Collider* other, bool isIn) {
     if (!other || !other->Owner()) return;
     if (_data && _data->mode == InteractItem::InteractModel::Tap) return;
+    const int key = other->Owner()->GetInstanceID();
+    if (isIn) {
+        if (touching_[key]++ > 0) return;
+    } else {
+        auto it = touching_.find(key);
+        if (it == touching_.end()) return;  // an exit without its enter
+        if (--it->second > 0) return;
+        touching_.erase(it);
+    }
     // A unit that went inactive inside the item still hears that it left.
     if (isIn) other->Owner()->SendMessage(kCloseNotice, std::any(this));
     else other->Owner()->SendMessageEvenInactive(kFarNotice, std::any(this));

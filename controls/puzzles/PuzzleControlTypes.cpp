@@ -5,6 +5,7 @@
 #include "controls/puzzles/SwitchBase_Control.h"
 #include "controls/puzzles/Wall_Control.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace pellum::levelmaker {

@@ -95,7 +95,6 @@ void SwitchBase_Control::SwitchBorder() {
     auto* player = dynamic_cast<PlayerBehaviour*>(pb.Get());
     if (!player) return;
     inSequence_ = true;
-    Trace("pull");
     if (auto* pawn = player->PawnContorl()) pawn->Stop();
     puzzles::CloseMainUI();
     engine::Time::SetTimeScale(0);
@@ -142,6 +141,7 @@ void SwitchBase_Control::Approach() {
 }
 
 void SwitchBase_Control::PullLever() {
+    Trace("pull");
     auto* player = dynamic_cast<PlayerBehaviour*>(pb.Get());
     if (player)
         if (auto* anim = player->AnimStats.Get()) anim->PlayUnScale("Open", engine::WrapMode::Once);
