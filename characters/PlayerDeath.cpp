@@ -18,12 +18,22 @@ namespace {
 const std::string kScriptedDeathLevel = "Level-5-6";
 }
 
+P_DeadState* PA_AnyToDead::DeadState() const {
+    if (!ownerState || !ownerState->Machine) return nullptr;
+    return dynamic_cast<P_DeadState*>(ownerState->Machine->GetState(targetId));
+}
+
 engine::Routine PA_AnyToDead::OnSwithBefore() {
+    if (P_DeadState* dead = DeadState()) dead->BeginDying();
     pellum::common::RuntimeGlobalValue_C::DisableInputEvent(true);
     co_await engine::NextFrame();
 }
 
 engine::Routine PA_AnyToDead::OnSwithAfter() {
+    // Another catch may have switched her to Dead first (two in one frame):
+    // the death routine belongs to the switch that entered the state.
+    P_DeadState* dead = DeadState();
+    if (!dead || !dead->ClaimDeath()) co_return;
     co_await engine::WaitForSeconds(1.5f * engine::Time::TimeScale());
     pellum::common::RuntimeGlobalValue_C::DisableInputEvent(false);
 

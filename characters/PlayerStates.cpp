@@ -120,7 +120,7 @@ void P_MoveState::OnEnterWater(const std::string& eventId, const std::any& para)
 void P_ClearState::Enter(UnitBehaviour* owner) { P_BaseState::Enter(owner); }
 
 void P_DeadState::SendParam(const std::any& param) {
-    if (!param.has_value()) return;
+    if (!param.has_value() || dying_) return;
     if (const auto* t = std::any_cast<DeadType>(&param)) {
         deadType = *t;
         return;
@@ -128,8 +128,26 @@ void P_DeadState::SendParam(const std::any& param) {
     engine::Log::Error("P_DeadState.SendParam: the parameter must be a P_DeadState::DeadType");
 }
 
+bool P_DeadState::Check(UnitBehaviour* owner) {
+    return P_BaseState::Check(owner) && !(Machine && Machine->CurrentState() == this);
+}
+
+bool P_DeadState::ClaimDeath() {
+    const bool unclaimed = deathUnclaimed_;
+    deathUnclaimed_ = false;
+    return unclaimed;
+}
+
+void P_DeadState::Exit(UnitBehaviour* owner) {
+    dying_ = false;
+    deathUnclaimed_ = false;
+    P_BaseState::Exit(owner);
+}
+
 void P_DeadState::Enter(UnitBehaviour* owner) {
     P_BaseState::Enter(owner);
+    dying_ = true;
+    deathUnclaimed_ = true;
     if (FollowCameraLink::setEnableFollow) FollowCameraLink::setEnableFollow(false);
     StopPawn(owner);
     AnimationController* anim = owner->AnimStats.Get();

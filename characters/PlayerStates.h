@@ -18,7 +18,9 @@
 //
 // Every state but Dead carries a PA_AnyToDead action for id 4: input goes
 // off at once, one frame later the machine enters Dead, then the death
-// routine runs on the player (see PA_AnyToDead).
+// routine runs on the player (see PA_AnyToDead). She dies once: a switch
+// to Dead asked for while she is dying or dead (a second enemy's catch) is
+// ignored, its parameter included, and runs no second death routine.
 //
 // Hearing broadcast: every collider on layer 8 overlapping a sphere of
 // radius earRange around her gets "OnHearedPlayer" sent up its object and
@@ -97,18 +99,37 @@ public:
     enum class DeadType : int { Normal = 0, Freeze = 1 };
 
     P_DeadState() : P_BaseState(false) {}
-    // A DeadType; without a parameter the previous type stays.
+    // A DeadType; without a parameter the previous type stays. Ignored
+    // while she is dying or dead (a second catch does not change her death).
     void SendParam(const std::any& param) override;
+    // Refuses while she is already dead: a second catch (two enemies in one
+    // frame) neither enters Dead again nor runs a second death routine.
+    bool Check(UnitBehaviour* owner) override;
     void Enter(UnitBehaviour* owner) override;
+    void Exit(UnitBehaviour* owner) override;
+
+    // Called by PA_AnyToDead when a switch to Dead begins; from then until
+    // Dead is left, later requests are second catches.
+    void BeginDying() { dying_ = true; }
+    // True once per entry into Dead: the death routine that claims it runs,
+    // any other finds it taken and ends.
+    bool ClaimDeath();
 
     DeadType deadType = DeadType::Normal;
+
+private:
+    bool dying_ = false;
+    bool deathUnclaimed_ = false;
 };
 
 class PA_AnyToDead : public pellum::common::FSMAction<UnitBehaviour> {
 public:
     // Input off at once, then one frame.
     engine::Routine OnSwithBefore() override;
-    // The death routine: 1.5 x time scale seconds, input on again; in
+    // The dead state this action leads to (nothing outside a player machine).
+    P_DeadState* DeadState() const;
+    // The death routine, once per death (see P_DeadState::ClaimDeath):
+    // 1.5 x time scale seconds, input on again; in
     // "Level-5-6" 3 s more, UI_BlackScreen(false), blackScreenTime, then the
     // next level; elsewhere FailLevel, trace ("level.fail", level), UI_Lose.
     engine::Routine OnSwithAfter() override;

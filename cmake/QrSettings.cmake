@@ -7,6 +7,7 @@ set(UPDATE_GAME_ID "1024" CACHE STRING "game id sent to the version service")
 set(UPDATE_SIGN_SECRET "quiet-rooms-local" CACHE STRING "signing secret of the version request")
 set(ANALYTICS_APP_KEY "0123456789abcdef01234567" CACHE STRING "analytics app key, 24 lowercase hex digits")
 set(ASSET_URL_HOST "127.0.0.1" CACHE STRING "host of downloadable asset packs")
+set(LEVEL_EDITOR_URL_ROOT "" CACHE STRING "root address of the level editor's development server; empty: built-in resources only")
 
 string(LENGTH "${SAVE_CIPHER_KEY}" _qr_keylen)
 if(NOT _qr_keylen EQUAL 8)

@@ -82,8 +82,8 @@ void DrawLineEffect::PlaceOn(engine::SceneObject* obj) {
             t->SetParent(obj->GetTransform(), false);
             surfaceList.emplace_back(t);
         }
-        t->SetPosition({engine::Random::Range(lo.x, hi.x), engine::Random::Range(lo.y, hi.y),
-                        engine::Random::Range(lo.z, hi.z)});
+        t->SetPosition({random_.Range(lo.x, hi.x), random_.Range(lo.y, hi.y),
+                        random_.Range(lo.z, hi.z)});
     }
 }
 
@@ -93,7 +93,7 @@ void DrawLineEffect::Update() {
     ++count;
     const int interval = std::max(1, static_cast<int>(GameSetting::Instance().drawLineInterval));
     if (count % interval != 0) return;
-    engine::Random::InitState(static_cast<int64_t>(engine::Clock::UtcNow() * 1000.0));
+    random_.Seed(static_cast<int64_t>(engine::Clock::UtcNow() * 1000.0));
     PickLines(player->GetTransform()->Position());
 }
 
@@ -108,8 +108,8 @@ void DrawLineEffect::PickLines(engine::Vector3 playerPos) {
     points.clear();
     const int n = static_cast<int>(usedIndexes.size());
     for (int k = 0; k < n; ++k) {
-        engine::Vector3 a = surfaceList[usedIndexes[engine::Random::Range(0, n)]]->Position();
-        engine::Vector3 b = surfaceList[usedIndexes[engine::Random::Range(0, n)]]->Position();
+        engine::Vector3 a = surfaceList[usedIndexes[random_.Next(0, n)]]->Position();
+        engine::Vector3 b = surfaceList[usedIndexes[random_.Next(0, n)]]->Position();
         if (engine::Vector3::Distance(a, b) > kMinLineLength) {
             points.push_back(a);
             points.push_back(b);

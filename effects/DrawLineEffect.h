@@ -14,14 +14,16 @@
 // random points. An object that already carries them has them moved, not
 // duplicated.
 // Each frame with a local player: `count` goes up; every
-// GameSetting::drawLineInterval frames (at least 1) the global random
-// generator is reseeded from the clock, `usedIndexes` becomes the surface
+// GameSetting::drawLineInterval frames (at least 1) the effect's own random
+// generator is reseeded from the clock (the shared one stays untouched, so
+// seeded runs repeat), `usedIndexes` becomes the surface
 // points within 20 units of the player, and `points` is rebuilt: as many
 // draws as there are such points, each a random pair kept when more than
 // 2 units apart. After the camera draws, `points` (pairs of world
 // positions) are drawn as black lines. Main thread only.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
@@ -62,6 +64,7 @@ private:
     engine::Routine PlaceRoutine();
     void PlaceOn(engine::SceneObject* obj);
     void PickLines(engine::Vector3 playerPos);
+    engine::SeededRandom random_;
 };
 
 }  // namespace orvane::indiegame

@@ -4,6 +4,7 @@
 
 #include "engine/codec/UrlCoding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <optional>
@@ -67,18 +68,21 @@ bool HttpCommunication::VersionInfo::Result::NeedUpdate(const std::string& appVe
     if (last_client_version.empty()) return false;
     std::vector<std::string> server = Split(last_client_version, '.');
     std::vector<std::string> app = Split(appVersion, '.');
-    if (server.size() > app.size()) return true;
-    if (server.size() < app.size()) return false;
-    for (size_t i = 0; i < server.size(); ++i) {
-        std::optional<int> s = ParseInt(server[i]);
-        std::optional<int> a = ParseInt(app[i]);
-        if (!s || !a) {
-            engine::Log::Error("NeedUpdate: version part \"" + (s ? app[i] : server[i]) +
+    const size_t parts = std::max(server.size(), app.size());
+    std::vector<int> s(parts, 0), a(parts, 0);  // a missing part counts as 0
+    for (size_t i = 0; i < parts; ++i) {
+        const bool fromServer = i < server.size() && !ParseInt(server[i]);
+        if (fromServer || (i < app.size() && !ParseInt(app[i]))) {
+            engine::Log::Error("NeedUpdate: version part \"" + (fromServer ? server[i] : app[i]) +
                                "\" is not an integer (server " + last_client_version + ", app " + appVersion + ")");
             return false;
         }
-        if (*s > *a) return true;
+        if (i < server.size()) s[i] = *ParseInt(server[i]);
+        if (i < app.size()) a[i] = *ParseInt(app[i]);
     }
+    // The first part that differs decides; equal versions need nothing.
+    for (size_t i = 0; i < parts; ++i)
+        if (s[i] != a[i]) return s[i] > a[i];
     return false;
 }
 

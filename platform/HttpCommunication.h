@@ -49,11 +49,12 @@ public:
             // Whether last_client_version is newer than this build's
             // version (buildsettings::kAppVersion).
             bool NeedUpdate() const;
-            // Against `appVersion`: more dot-separated parts is newer, fewer
-            // is not; with as many parts, newer as soon as one server part is
-            // greater than the app's part at the same position (a smaller
-            // part earlier does not stop the comparison). A part that is not
-            // an integer is logged as an error and gives false.
+            // Against `appVersion`: the dot-separated parts are compared as
+            // numbers from the first, a missing part counting as 0 ("1.3" is
+            // "1.3.0"); the first part that differs decides, and only a
+            // greater server version needs an update (1.0.9 against an app
+            // of 1.1.0 does not). A part that is not an integer is logged as
+            // an error and gives false.
             bool NeedUpdate(const std::string& appVersion) const;
         };
         Result result;

@@ -2,6 +2,7 @@
 
 #include "characters/PlayerBehaviour.h"
 #include "characters/PlayerState.h"
+#include "effects/Art_UVSprite.h"
 #include "framework/UIEventType.h"
 #include "game/RuntimeGlobalValue_C.h"
 #include "ui/UIManager.h"
@@ -33,6 +34,8 @@ void EnableDevKeys() {
     engine::SceneObject* host = engine::SceneObject::Create("DevKeys");
     host->DontDestroyOnLoad();
     host->AddComponent<DevKeys>();
+    // The A key steps sprite sheets too (it also walks left, so only here).
+    orvane::indiegame::Art_UVSprite::debugKeyA = true;
 }
 
 }  // namespace game_main

@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "DevKeys.h"
+#include "editor/EditorTypes.h"
 
 #include "assets/AssetsTypes.h"
 #include "assets/AudioManagerTypes.h"
@@ -15,7 +16,11 @@
 #include "game/flow/GameFlowTypes.h"
 #include "levelmaker/ItemTypes.h"
 #include "levelmaker/controls/PointControlTypes.h"
+<<<<<<< HEAD
 #include "controls/puzzles/PuzzleControlTypes.h"
+=======
+#include "controls/enemies/EnemyControlTypes.h"
+>>>>>>> main
 #include "platform/HttpCommunication.h"
 #include "platform/PlatformTypes.h"
 #include "storymaker/StoryTypes.h"
@@ -34,7 +39,11 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterPlatformTypes();
     pellum::levelmaker::RegisterItemTypes();
     pellum::levelmaker::RegisterPointControlTypes();
+<<<<<<< HEAD
     pellum::levelmaker::RegisterPuzzleControlTypes();
+=======
+    pellum::levelmaker::RegisterEnemyControlTypes();
+>>>>>>> main
     orvane::indiegame::RegisterCharacterTypes();
     orvane::indiegame::RegisterCameraTypes();
     orvane::indiegame::RegisterTouchTypes();
@@ -42,6 +51,7 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterUiTypes();
     orvane::indiegame::RegisterStoryTypes();
     orvane::indiegame::RegisterGameFlowTypes();
+    pellum::levelmaker::RegisterEditorTypes();
 }
 
 void ApplyOptionsBeforeBoot(const std::map<std::string, std::string>& o) {

@@ -142,6 +142,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
             if (engine.QuitRequested()) break;
             if (player && player->Finished()) break;
         }
+        if (recorder) recorder->Finish(engine.TimeData().frameCount);
         engine.SendApplicationQuit();
         engine.DestroyAllObjects();
         Prefs::Save();

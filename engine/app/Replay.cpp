@@ -123,15 +123,30 @@ ReplayRecorder::~ReplayRecorder() {
     if (file_) std::fclose(file_);
 }
 
+void ReplayRecorder::WriteLine(uint64_t frame, const InputEvent& e) {
+    std::string line = FormatReplayEvent(frame, e);
+    if (line.empty()) return;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), file_);
+    if (e.kind == InputEvent::Kind::Quit) {
+        quitWritten_ = true;
+        lastQuitFrame_ = frame;
+    }
+}
+
 void ReplayRecorder::FrameBegin() {
     if (!file_) return;
     uint64_t frame = Engine::Get().TimeData().frameCount;
-    for (const InputEvent& e : Input::FrameEvents()) {
-        std::string line = FormatReplayEvent(frame, e);
-        if (line.empty()) continue;
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), file_);
-    }
+    for (const InputEvent& e : Input::FrameEvents()) WriteLine(frame, e);
+    std::fflush(file_);
+}
+
+void ReplayRecorder::Finish(uint64_t lastFrame) {
+    if (!file_ || lastFrame == 0) return;
+    if (quitWritten_ && lastQuitFrame_ == lastFrame) return;
+    InputEvent quit;
+    quit.kind = InputEvent::Kind::Quit;
+    WriteLine(lastFrame, quit);
     std::fflush(file_);
 }
 

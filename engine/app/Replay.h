@@ -41,15 +41,22 @@ private:
 };
 
 // Writes every input event applied in a frame; add it after the InputSystem.
+// Finish(lastFrame), called when the run ends, closes the recording with a
+// quit at the run's last frame (unless one was recorded there), so that a
+// replay of it runs exactly as long as the recorded run.
 class ReplayRecorder : public EngineSystem {
 public:
     explicit ReplayRecorder(const std::string& path);
     ~ReplayRecorder() override;
     bool Ok() const { return file_ != nullptr; }
     void FrameBegin() override;
+    void Finish(uint64_t lastFrame);
 
 private:
+    void WriteLine(uint64_t frame, const InputEvent& e);
     std::FILE* file_ = nullptr;
+    bool quitWritten_ = false;
+    uint64_t lastQuitFrame_ = 0;
 };
 
 }  // namespace engine

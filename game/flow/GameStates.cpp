@@ -75,16 +75,12 @@ Routine G_BootState::OnAutoStep(GameFlow* owner) {
         http->GetAppVersion<HttpCommunication::VersionInfo>(
             [pending](std::shared_ptr<HttpCommunication::VersionInfo> info) {
                 *pending = false;
-                if (!info || info->code != HttpCommunication::SornetInfo::code_ok || !info->result.NeedUpdate() ||
-                    info->result.force_update == HttpCommunication::VersionInfo::UpdateFlag_Close)
-                    return;
-                info->result.tiptxt = engine::PercentUnescape(info->result.tiptxt);
+                const HttpCommunication::UpdateDecision d = HttpCommunication::DecideUpdate(info.get());
+                if (d.prompt == HttpCommunication::UpdatePrompt::None) return;
                 UIManager* ui = UIManager::Instance();
                 if (!ui) return;
-                if (info->result.force_update == HttpCommunication::VersionInfo::UpdateFlag_Force)
-                    ui->ShowUI("UI_Update_Force", std::any(info->result));
-                else if (info->result.force_update == HttpCommunication::VersionInfo::UpdateFlag_Weak)
-                    ui->ShowUI("UI_Update_Weak", std::any(info->result));
+                ui->ShowUI(d.prompt == HttpCommunication::UpdatePrompt::Force ? "UI_Update_Force" : "UI_Update_Weak",
+                           std::any(d.result));
             });
     } else {
         *pending = false;

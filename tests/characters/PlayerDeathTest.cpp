@@ -77,6 +77,32 @@ TEST_F(PlayerDeathTest, ALevelNamedLikeTheScriptedOneButLongerStillFails) {
     EXPECT_EQ(h.trace.back(), "level.fail Level-5-60");
 }
 
+// Two enemies may catch her in the same frame, or a second one a little
+// later: she dies once, with one death routine, one failed level and one
+// lose screen. The parameter is the number of frames between the catches.
+class SecondCatchTest : public PlayerDeathTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SecondCatchTest, IsIgnoredWhileSheDiesOrIsDead) {
+    Start("Level-2-3");
+    int loseShows = 0;
+    const int id = engine::EventTrace::AddListener([&](std::string_view kind, std::string_view detail) {
+        if (kind == "screen.show" && detail == "UI_Lose") ++loseShows;
+    });
+    pb->SwicthTo(PlayerState::Dead);
+    h.RunFrames(GetParam());
+    pb->SwicthTo(PlayerState::Dead, std::any(P_DeadState::DeadType::Freeze));
+    h.Seconds(3);
+    engine::EventTrace::RemoveListener(id);
+    EXPECT_EQ(pb->FSM->CurrentStateId(), PlayerState::Dead);
+    EXPECT_EQ(std::count(h.trace.begin(), h.trace.end(), "player Dead"), 1);
+    EXPECT_EQ(std::count(h.trace.begin(), h.trace.end(), "level.fail Level-2-3"), 1);
+    EXPECT_EQ(loseShows, 1);
+    EXPECT_EQ(h.log.Count("CrossAnimation:Dead"), 1) << "the death clip starts once and is not re-entered";
+    EXPECT_FALSE(RuntimeGlobalValue_C::isInputDisable);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesBetween, SecondCatchTest, ::testing::Values(0, 1, 30));
+
 TEST_F(PlayerDeathTest, TheScriptedDeathFadesToBlackAndNeverFails) {
     Start("Level-5-6");
     h.AddTemplate("UI/UI_BlackScreen",

@@ -20,6 +20,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/animation/AnimationTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/resources/AppPaths.h"
 #include "engine/resources/Resources.h"
@@ -69,6 +70,7 @@ public:
         orvane::indiegame::RegisterAssetsTypes();
         engine::RegisterPhysicsTypes();
         engine::RegisterRenderTypes();
+        engine::RegisterAnimationTypes();  // the enemies and music bodies carry clips
         RegisterItemTypes();
         auto& r = engine::TypeRegistry::Instance();
         r.Register<ColorBoxStandIn, SIIControlBase>("pellum.levelmaker.ColorBox_Control");

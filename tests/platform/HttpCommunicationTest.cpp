@@ -25,7 +25,7 @@ VersionInfo::Result Server(const std::string& version) {
     return r;
 }
 
-TEST(NeedUpdateTest, ServerVersionsAreComparedPartByPart) {
+TEST(NeedUpdateTest, ServerVersionsAreComparedPartByPartFromTheFirst) {
     engine::LogCapture log;
     struct Case {
         const char* server;
@@ -33,11 +33,14 @@ TEST(NeedUpdateTest, ServerVersionsAreComparedPartByPart) {
         bool need;
     } cases[] = {
         {"", "1.2.3", false},        {"1.2.3", "1.2.3", false},   {"1.2.4", "1.2.3", true},
-        {"1.3.0", "1.2.9", true},    {"1.2.3.0", "1.2.3", true},  {"1.2", "1.2.3", false},
-        {"1.0.0", "2.0.0", false},   {" 2 .0", "1.0", true},
-        // The rule looks at every position: a greater later part counts even
-        // after a smaller earlier one.
-        {"1.5", "2.0", true},        {"0.9.9", "1.0.0", true},
+        {"1.3.0", "1.2.9", true},    {"1.0.0", "2.0.0", false},   {" 2 .0", "1.0", true},
+        // The first part that differs decides: an older server version with
+        // a greater later part is not an update.
+        {"1.0.9", "1.1.0", false},   {"1.5", "2.0", false},       {"0.9.9", "1.0.0", false},
+        {"2.0", "1.9.9", true},      {"1.10", "1.9", true},       {"1.9", "1.10", false},
+        // A missing part counts as 0.
+        {"1.3", "1.2.3", true},      {"1.2", "1.2.3", false},     {"1.2.3.0", "1.2.3", false},
+        {"1.2.3.1", "1.2.3", true},  {"1.2.3", "1.2", true},      {"1", "1.0.0", false},
         {"1.x.3", "1.2.3", false},   {"1.2.", "1.2.3", false},
     };
     for (const Case& c : cases) EXPECT_EQ(Server(c.server).NeedUpdate(c.app), c.need) << c.server << " vs " << c.app;
@@ -60,6 +63,8 @@ TEST(DecideUpdateTest, OnlyAnOkAnswerWithANewerVersionAndAKnownFlagPrompts) {
         {info("100", "1.1.0", "1"), Prompt::Force}, {info("100", "1.1.0", "2"), Prompt::Weak},
         {info("100", "1.1.0", "-1"), Prompt::None}, {info("100", "1.1.0", "3"), Prompt::None},
         {info("101", "1.1.0", "1"), Prompt::None},  {info("100", "1.0.0", "1"), Prompt::None},
+        // An older server version never locks a newer build out, even forced.
+        {info("100", "0.9.9", "1"), Prompt::None},  {info("100", "0.9.10", "2"), Prompt::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HttpCommunication::DecideUpdate(&c.v, "1.0.0").prompt, c.prompt)

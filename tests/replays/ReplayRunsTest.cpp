@@ -151,6 +151,37 @@ TEST(ReplayDeterminism, TheSameReplayTwiceGivesIdenticalTraces) {
     fs::remove_all(dir);
 }
 
+// A recording reproduces its run: 900 frames without input, recorded, then
+// replayed, give the same trace. Then a run cut at the frame of the idle
+// run's last event: its replay must play that frame too.
+TEST(Recording, AnIdleRunPlaysBackToTheSameTrace) {
+    fs::path dir = fs::temp_directory_path() / ("qr-record-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto record = [&](long long frames, const std::string& name) {
+        const std::string cmd = std::string("\"") + std::getenv("QR_GAME") + "\" --headless --seed 3 --frames " +
+                                std::to_string(frames) + " --data-dir \"" + (dir / (name + "-rec")).string() +
+                                "\" --record \"" + (dir / (name + ".replay")).string() + "\" --events \"" +
+                                (dir / (name + "-rec.jsonl")).string() + "\" > /dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    };
+    ASSERT_TRUE(record(900, "idle"));
+    ASSERT_TRUE(RunGame(dir / "idle.replay", dir / "idle-play", dir / "idle-play.jsonl", 3, "", "/dev/null"));
+    const std::vector<Event> idle = ReadTrace(dir / "idle-rec.jsonl");
+    ASSERT_FALSE(idle.empty());
+    EXPECT_EQ(Slurp(dir / "idle-rec.jsonl"), Slurp(dir / "idle-play.jsonl"));
+
+    const long long last = idle.back().frame;
+    ASSERT_GT(last, 1);
+    ASSERT_TRUE(record(last, "cut"));
+    ASSERT_TRUE(RunGame(dir / "cut.replay", dir / "cut-play", dir / "cut-play.jsonl", 3, "", "/dev/null"));
+    const std::vector<Event> cut = ReadTrace(dir / "cut-play.jsonl");
+    ASSERT_FALSE(cut.empty());
+    EXPECT_EQ(cut.back().frame, last) << "the replay plays the recorded run's last frame";
+    EXPECT_EQ(Slurp(dir / "cut-rec.jsonl"), Slurp(dir / "cut-play.jsonl"));
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
 // Damaged or missing content: each case spoils one thing in a copy of the
 // content (or the save), then plays Level-1-1-quit-to-menu. The game logs
 // the fault and plays on as far as the damage allows.

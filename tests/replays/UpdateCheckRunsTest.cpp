@@ -72,6 +72,45 @@ Answer Version(const std::string& code, const std::string& flag, const std::stri
             false};
 }
 
+std::vector<int> AppVersionParts() {
+    std::vector<int> parts;
+    std::string v = buildsettings::kAppVersion;
+    for (size_t at = 0; at <= v.size();) {
+        size_t dot = v.find('.', at);
+        if (dot == std::string::npos) dot = v.size();
+        parts.push_back(std::stoi(v.substr(at, dot - at)));
+        at = dot + 1;
+    }
+    return parts;
+}
+
+std::string Join(const std::vector<int>& parts) {
+    std::string out;
+    for (int p : parts) out += (out.empty() ? "" : ".") + std::to_string(p);
+    return out;
+}
+
+// The build's version with its last non-zero part one lower and the next
+// part 9 higher: older, though a later part is greater.
+std::string OlderWithAGreaterLaterPart() {
+    std::vector<int> p = AppVersionParts();
+    size_t i = p.size();
+    while (i > 0 && p[i - 1] == 0) --i;
+    if (i == 0) return "0";
+    --p[i - 1];
+    if (i < p.size()) p[i] += 9;
+    else p.push_back(9);
+    return Join(p);
+}
+
+// The build's first two parts, the second one higher: newer, with fewer parts.
+std::string NewerWithFewerParts() {
+    std::vector<int> p = AppVersionParts();
+    p.resize(std::min<size_t>(p.size(), 2));
+    ++p.back();
+    return Join(p);
+}
+
 struct Case {
     const char* name;
     Answer answer;
@@ -116,6 +155,15 @@ const std::vector<Case>& Cases() {
          Then({"log info: VersionInfo isNetworkError"}, kBootGoesOn), kNoUpdateScreen},
         {"SameVersionGoesOn", Version("100", "1", buildsettings::kAppVersion), "", Until::StartMenu, kBootGoesOn,
          kNoUpdateScreen},
+        // An older server version, forced, with a greater later part (0.2.9
+        // for a build of 0.3.0): never a prompt, the boot goes on.
+        {"OlderForcedVersionGoesOn", Version("100", "1", OlderWithAGreaterLaterPart()), "", Until::StartMenu,
+         kBootGoesOn, kNoUpdateScreen},
+        // A newer version with fewer parts (0.4 for 0.3.0) prompts.
+        {"ShorterNewerVersionPrompts", Version("100", "2", NewerWithFewerParts()), "UI_Update_Weak/CancelBtn",
+         Until::StartMenu,
+         Then({"screen.show UI_Update_Weak", "widget.click UI_Update_Weak/CancelBtn"}, kBootGoesOn),
+         {"screen.show UI_Update_Force"}},
         {"ClosedFlagGoesOn", Version("100", "-1", "99.0.0"), "", Until::StartMenu, kBootGoesOn, kNoUpdateScreen},
         {"UnknownFlagGoesOn", Version("100", "3", "99.0.0"), "", Until::StartMenu, kBootGoesOn, kNoUpdateScreen},
         {"ErrorCodeGoesOn", Version("101", "1", "99.0.0"), "", Until::StartMenu, kBootGoesOn, kNoUpdateScreen},

@@ -174,7 +174,32 @@ def level_1_1():
         group("Props", props, walkable=False),
         group("Decor", decor),
     ], walkable=True)
-    return {"name": "Level-1-1", "roots": [mood(20, 46), geometry, group("Backdrop", backdrop)]}
+    return {"name": "Level-1-1", "roots": [mood(20, 46), geometry, group("Ambient", ambient_1_1()),
+                                           group("Backdrop", backdrop)]}
+
+
+def ambient_1_1():
+    # A rain puddle in room A whose ripples drift (the water scroller), and
+    # dust motes that wink in and out over room B (the square spawner; the
+    # mote template is an inactive child, billboarded towards the camera).
+    puddle = quad("Puddle", [-3.2, 0.012, -3.6], [90, 0, 0], [2.4, 1.6, 1], [0.36, 0.42, 0.52, 0.7],
+                  shader="Custom/Water")
+    puddle["components"].append({"type": "orvane.indiegame.Art_WaterBaseUVControl",
+                                 "xOffsetSpeed": 0.03, "yOffsetSpeed": 0.02,
+                                 "xOffsetSpeed_Texture0": -0.02, "yOffsetSpeed_Texture0": 0.03,
+                                 "NormalMap_xOffsetSpeed": 0.05, "NormalMap_yOffsetSpeed": 0.04,
+                                 "NormalMap_xOffsetSpeed_Texture0": -0.04, "NormalMap_yOffsetSpeed_Texture0": 0.05})
+    # The spawner sets each copy's scale, so the mote's size is its child's.
+    glow = quad("Glow", [0, 0, 0], [0, 0, 0], [0.2, 0.2, 1], [1, 1, 1, 1], shader="Particles/Additive")
+    glow["components"][1]["materials"] = {"shader": "Particles/Additive", "_TintColor": [0.3, 0.27, 0.18, 0.3]}
+    mote = {"name": "Mote", "active": False, "components": [{"type": "orvane.indiegame.Art_LookCamera"}],
+            "children": [glow]}
+    motes = {"name": "DustMotes", "position": [22, 1.1, 2],
+             "components": [{"type": "orvane.indiegame.Art_SquareEffectSpawn", "range": [-5, -6, 10, 12],
+                             "effect": {"ref": "Ambient/DustMotes/Mote"}, "maxCount": 8, "minTime": 1.5,
+                             "maxTime": 4, "animSpeed": 1, "scale": 1}],
+             "children": [mote]}
+    return [puddle, motes]
 
 
 def items_1_1():
@@ -237,7 +262,10 @@ def level_1_2():
                                       "materials": {"shader": "Unlit/Color", "_Color": [1.0, 0.9, 0.7, 1]}}]})
         lamps.append({"name": "LampLight%d" % i, "position": [0, 3.1, z],
                       "components": [{"type": "engine.Light", "lightType": "Point", "color": [1.0, 0.86, 0.66],
-                                      "range": 7, "intensity": 0.8}]})
+                                      "range": 7, "intensity": 0.8},
+                                     # A gentle flicker, each lamp at its own pace.
+                                     {"type": "orvane.indiegame.Art_LightControl", "duration": -1,
+                                      "rate": 2.1 + 0.6 * i, "intensity": 0.8, "Interval": 0.1}]})
     backdrop = [
         # Behind the back wall and below the ground, in the fog colour.
         quad("Backdrop", [-20, 0, 21], [0, -90, 0], [200, 60, 1], DUSK["fog"]),

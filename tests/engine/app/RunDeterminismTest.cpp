@@ -65,6 +65,29 @@ TEST_F(Runs, ARecordedReplayPlaysBackToTheSameTrace) {
     EXPECT_EQ(Slurp(dir / "a.jsonl"), Slurp(dir / "b.jsonl"));
 }
 
+TEST_F(Runs, ARecordingEndsWithTheRunsLastFrame) {
+    // A run without input: the recording holds only the closing quit, and
+    // its replay lasts as long, last frame included.
+    ASSERT_EQ(Run("--seed 4 --frames 900 --record " + P("idle.replay") + " --events " + P("a.jsonl")), 0);
+    EXPECT_EQ(Slurp(dir / "idle.replay"), "{\"frame\":900,\"event\":\"quit\"}\n");
+    ASSERT_EQ(Run("--seed 4 --replay " + P("idle.replay") + " --events " + P("b.jsonl")), 0);
+    std::string a = Slurp(dir / "a.jsonl");
+    EXPECT_NE(a.find("{\"frame\":900,"), std::string::npos);
+    EXPECT_EQ(a, Slurp(dir / "b.jsonl"));
+
+    // A replay that ends one frame after its last event: the recording
+    // carries that end as a quit; a recorded quit is not written twice.
+    std::ofstream(dir / "short.replay") << "{\"frame\":5,\"event\":\"key\",\"name\":\"W\",\"down\":true}\n";
+    ASSERT_EQ(Run("--seed 4 --replay " + P("short.replay") + " --record " + P("short-rec.replay") + " --events " +
+                  P("c.jsonl")),
+              0);
+    ASSERT_EQ(Run("--seed 4 --replay " + P("short-rec.replay") + " --events " + P("d.jsonl")), 0);
+    EXPECT_EQ(Slurp(dir / "c.jsonl"), Slurp(dir / "d.jsonl"));
+    ASSERT_EQ(Run("--seed 4 --replay " + P("in.replay") + " --record " + P("rec.replay")), 0);
+    std::string rec = Slurp(dir / "rec.replay");
+    EXPECT_EQ(rec.find("\"quit\""), rec.rfind("\"quit\"")) << rec;
+}
+
 TEST_F(Runs, FrameLimitEndsTheRunWithAQuitNotice) {
     ASSERT_EQ(Run("--frames 25 --events " + P("a.jsonl")), 0);
     std::string a = Slurp(dir / "a.jsonl");

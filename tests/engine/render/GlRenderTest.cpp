@@ -289,8 +289,6 @@ TEST_F(GlRenderTest, BorderLineFollowsTheLineValue) {
     EXPECT_FALSE(Greenish(PixelAt(*Frame(), edge)));
 }
 
-}  // namespace
-
 // A colour box's three looks: its edge line fades with "_Line", its glow
 // with the alpha of "_TintColor", and a new main colour shows at once.
 TEST_F(GlRenderTest, BoxLineGlowAndColourFollowTheirProperties) {
@@ -337,3 +335,37 @@ TEST_F(GlRenderTest, BoxLineGlowAndColourFollowTheirProperties) {
     EXPECT_GT(merged.r, 60);
     EXPECT_LT(merged.b, merged.g / 2);
 }
+namespace {
+
+// The fades the enemies rely on reach the screen: the invisible body's
+// "_Fresnel_Mul", the dissolving body's "_Alpha_Slider" and the glow's
+// "_TintColor" alpha each take the object from shown to gone.
+TEST_F(GlRenderTest, FresnelDissolveAndTintAlphaFadeObjectsOut) {
+    Camera* cam = MakeCamera({0, 2, -6}, {0, 0.5f, 0}, {0.1f, 0.1f, 0.1f, 1});
+    MakeSun({50, 30, 0});
+    struct Case {
+        const char* shader;
+        const char* property;
+        bool colour;  // the property is a colour whose alpha fades
+        Color tint;
+    };
+    const Case cases[] = {{"Custom/Fresnel", "_Fresnel_Mul", false, Color::Red()},
+                          {"Custom/Enemy", "_Alpha_Slider", false, Color::Red()},
+                          {"Custom/Glow", "_TintColor", true, {1, 0.1f, 0.1f, 1}}};
+    for (const Case& c : cases) {
+        SceneObject* o = Primitive("Sphere", {0, 0.5f, 0}, c.tint, c.shader);
+        o->GetTransform()->SetLocalScale({1.5f, 1.5f, 1.5f});
+        auto mat = o->GetComponent<MeshRenderer>()->GetMaterial();
+        if (c.colour) mat->SetColor(c.property, c.tint);
+        const Vector3 centre = cam->WorldToScreenPoint({0, 0.5f, 0});
+        EXPECT_TRUE(Reddish(PixelAt(*Frame(), centre))) << c.shader << " shown";
+        if (c.colour) mat->SetColor(c.property, {c.tint.r, c.tint.g, c.tint.b, 0});
+        else mat->SetFloat(c.property, 0);
+        const Rgb gone = PixelAt(*Frame(), centre);
+        EXPECT_NEAR(gone.r, 25, 6) << c.shader << " " << c.property << " at 0 shows the background";
+        EXPECT_NEAR(gone.g, 25, 6) << c.shader;
+        SceneObject::DestroyImmediate(o);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// Registers the level editor's components with the type registry:
+//   pellum.levelmaker.LevelMaker, pellum.levelmaker.LevelItem,
+//   pellum.levelmaker.DownloadHelper (fields currentScene, localLoad, extName).
+// Calling again is harmless.
+namespace pellum::levelmaker {
+
+void RegisterEditorTypes();
+
+}  // namespace pellum::levelmaker
