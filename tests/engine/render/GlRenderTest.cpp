@@ -335,7 +335,6 @@ TEST_F(GlRenderTest, BoxLineGlowAndColourFollowTheirProperties) {
     EXPECT_GT(merged.r, 60);
     EXPECT_LT(merged.b, merged.g / 2);
 }
-namespace {
 
 // The fades the enemies rely on reach the screen: the invisible body's
 // "_Fresnel_Mul", the dissolving body's "_Alpha_Slider" and the glow's
