@@ -16,11 +16,8 @@
 #include "game/flow/GameFlowTypes.h"
 #include "levelmaker/ItemTypes.h"
 #include "levelmaker/controls/PointControlTypes.h"
-<<<<<<< HEAD
-#include "controls/puzzles/PuzzleControlTypes.h"
-=======
 #include "controls/enemies/EnemyControlTypes.h"
->>>>>>> main
+#include "controls/puzzles/PuzzleControlTypes.h"
 #include "platform/HttpCommunication.h"
 #include "platform/PlatformTypes.h"
 #include "storymaker/StoryTypes.h"
@@ -39,11 +36,8 @@ void RegisterAllTypes() {
     orvane::indiegame::RegisterPlatformTypes();
     pellum::levelmaker::RegisterItemTypes();
     pellum::levelmaker::RegisterPointControlTypes();
-<<<<<<< HEAD
-    pellum::levelmaker::RegisterPuzzleControlTypes();
-=======
     pellum::levelmaker::RegisterEnemyControlTypes();
->>>>>>> main
+    pellum::levelmaker::RegisterPuzzleControlTypes();
     orvane::indiegame::RegisterCharacterTypes();
     orvane::indiegame::RegisterCameraTypes();
     orvane::indiegame::RegisterTouchTypes();

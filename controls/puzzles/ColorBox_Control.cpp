@@ -138,7 +138,7 @@ void ColorBox_Control::ChangeMode(BoxMode newMode) {
         Owner()->SetLayerRecursively(pellum::common::LayerDefine_C::Default);
     }
     if (someoneInside) ApplyInside();
-    Trace(mode == BoxMode::Line ? "mode Line" : "mode NoLine");
+    Trace(mode == BoxMode::Line ? "Line" : "NoLine");
 }
 
 void ColorBox_Control::SetLineValue(float v) {
@@ -232,6 +232,7 @@ void ColorBox_Control::ApplyInside() {
     } else if (hideFlag && !hidden_) {
         UnitHide::Hide(ub, UnitHide::Kind::Layer);
         hidden_ = ub;
+        Trace("hid");
     }
 }
 
@@ -251,7 +252,10 @@ void ColorBox_Control::UndoInside() {
     aligned_ = false;
     if (checkRoutine_) StopRoutine(checkRoutine_);
     checkRoutine_ = {};
-    if (UnitBehaviour* hidden = hidden_.Get()) UnitHide::Unhide(hidden, UnitHide::Kind::Layer);
+    if (UnitBehaviour* hidden = hidden_.Get()) {
+        UnitHide::Unhide(hidden, UnitHide::Kind::Layer);
+        Trace("unhid");
+    }
     hidden_.Reset();
 }
 
@@ -513,7 +517,7 @@ void ColorBox_Control::MergeDone(engine::Ref<PlayerBehaviour> ub, engine::Ref<Co
             ids.erase(it);
             if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
         }
-        Trace("merge " + puzzles::Tag(other->ownerSII.Get()));
+        Trace("merged " + puzzles::Tag(other->ownerSII.Get()));
     }
     engine::Time::SetTimeScale(1);
     if (ub) {

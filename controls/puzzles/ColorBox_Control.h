@@ -34,8 +34,9 @@
 // TriggerOut, and a mode change with a unit inside swaps the effects, so
 // a switched box never leaves her hidden or pushing from afar.
 //
-// Item trace: "mode Line"/"mode NoLine", "push", "push off", "merge
-// TYPE#INDEX" (the absorbed box). Main thread only.
+// Item trace: "Line"/"NoLine" (the mode, at Begin and on every change),
+// "push", "push off", "merged TYPE#INDEX" (the absorbed box), "hid" and
+// "unhid" (a unit hidden inside, let go). Main thread only.
 #include "controls/puzzles/ISwitchControl.h"
 
 #include "levelmaker/SIIControlBase.h"

@@ -123,10 +123,10 @@ bool SlatesSwitch_Control::StepsMatch(const std::vector<std::string>& steps, con
 
 void SlatesSwitch_Control::RecordStepId(const std::string& id) {
     stepOnRecords.push_back(id);
-    Trace("step " + id);
+    Trace("step " + std::to_string(stepOnRecords.size()) + " " + id);
     if (!StepsMatch(stepOnRecords, switchIds)) return;
     engine::Log::Info("Open Door!");
-    Trace("solve");
+    Trace("solved");
     if (!wall_Control.Get()) return;
     OpenWall();
 }
@@ -186,7 +186,7 @@ void SlatesSwitch_Control::OnSwitch(puzzles::SwitchQueue queue, bool isFisrt) {
                        for (const puzzles::SwitchTarget& t : queue)
                            if (auto* slate = t.Get()) slate->Switch();
                        self->stepOnRecords.clear();
-                       self->Trace("show slates");
+                       self->Trace("reset");
                        self->FlyBack(GameSetting::Instance().slatesBaseTime * 4);
                    });
 }

@@ -26,8 +26,9 @@
 // slates bob, the record is cleared, and slatesBaseTime x 4 s later the
 // camera flies back.
 //
-// Item trace: "step ID" for each recorded step (on the switch), "solve"
-// on a match, "show slates" when the lever's camera reaches them.
+// Item trace (on the switch): "step N ID" for each recorded step (N from
+// 1, the slate's id), "solved" on a match, "reset" when the lever's camera
+// reaches the slates and the record is cleared.
 // Main thread only.
 #include "controls/puzzles/SwitchBase_Control.h"
 

@@ -141,7 +141,7 @@ void SwitchBase_Control::Approach() {
 }
 
 void SwitchBase_Control::PullLever() {
-    Trace("pull");
+    Trace("pulled");
     auto* player = dynamic_cast<PlayerBehaviour*>(pb.Get());
     if (player)
         if (auto* anim = player->AnimStats.Get()) anim->PlayUnScale("Open", engine::WrapMode::Once);

@@ -27,8 +27,9 @@
 // the lever's local (-0.8, 0, 0) in the world at her height; she turns
 // about the vertical only.
 //
-// Item trace: "pull" on each press that starts a cut-scene, "switch
-// TYPE#INDEX" for each target switched, "resume" when the game runs again.
+// Item trace: "pulled" when she pulls the lever (after the approach),
+// "switch TYPE#INDEX" for each target switched, "resume" when the game runs
+// again.
 // Main thread only.
 #include "controls/puzzles/PuzzleSteps.h"
 

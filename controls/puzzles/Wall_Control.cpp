@@ -121,7 +121,7 @@ void WallBorderCtr::TurnInto(InteractItemType type) {
     if (type == InteractItemType::NoBorderWall) next = Owner()->AddComponent<NoBorderWall_Control>();
     else next = Owner()->AddComponent<Wall_Control>();
     next->Begin(owner);
-    TraceItem(*owner, type == InteractItemType::NoBorderWall ? "border 0" : "border 100");
+    TraceItem(*owner, type == InteractItemType::NoBorderWall ? "NoBorderWall" : "Wall");
 }
 
 // ------------------------------------------------------------- controllers
@@ -150,6 +150,7 @@ void NoBorderWall_Control::TriggerIn(UnitBehaviour* ub) {
     if (!ub) return;
     UnitHide::Hide(ub, UnitHide::Kind::Tag);
     hidden_.emplace_back(ub);
+    if (ownerSII) TraceItem(*ownerSII.Get(), "hid");
 }
 
 void NoBorderWall_Control::TriggerOut(UnitBehaviour* ub) {
@@ -157,6 +158,7 @@ void NoBorderWall_Control::TriggerOut(UnitBehaviour* ub) {
         if (it->Get() == ub) {
             UnitHide::Unhide(ub, UnitHide::Kind::Tag);
             hidden_.erase(it);
+            if (ownerSII) TraceItem(*ownerSII.Get(), "unhid");
             return;
         }
 }

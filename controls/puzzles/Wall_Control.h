@@ -19,8 +19,9 @@
 // border's value now. At the end the controller is swapped at once: the
 // old one destroyed immediately, the record's type changed, the new one
 // added and begun with the same record (id kept). A unit hidden inside a
-// wall that turns solid is let go. Item trace: "border 0" / "border 100"
-// when a blend ends and the wall's kind changes. Main thread only.
+// wall that turns solid is let go. Item trace: "NoBorderWall" / "Wall"
+// when a blend ends and the wall's kind changes; "hid", "unhid" for a unit
+// in a borderless wall. Main thread only.
 #include "controls/puzzles/ISwitchControl.h"
 
 #include "levelmaker/InteractItem.h"

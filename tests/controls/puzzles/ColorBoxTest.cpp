@@ -255,7 +255,7 @@ TEST_F(ColorBoxPush, RedPushedIntoGreenBecomesYellowWhileTheGameIsPausedAndSwitc
     EXPECT_EQ(box->id, "red");
     EXPECT_FLOAT_EQ(box->GetLineValue(), 100);
     EXPECT_TRUE(pb->enableControl);
-    EXPECT_FALSE(h.Traced("merge ColorBox#").empty());
+    EXPECT_FALSE(h.Traced("merged ColorBox#").empty());
 }
 
 TEST_F(ColorBoxPush, DyingMidPushStopsThePushAndItsSound) {

@@ -59,7 +59,7 @@ protected:
         pb->GetTransform()->SetPosition({-4, 0, -0.7f});
         h.RunFrames(3);
         pb->OnButtonPressed();
-        ASSERT_TRUE(RunUntil("show slates", 8));
+        ASSERT_TRUE(RunUntil(" reset", 8));
         ASSERT_TRUE(RunUntil("resume", 8));
         pb->GetTransform()->SetPosition({0, 0, -4});
         h.RunFrames(3);
@@ -132,7 +132,7 @@ TEST_F(SlatesTest, TheRightOrderOpensTheWallThroughTheCutScene) {
     EXPECT_TRUE(h.log.Contains("Open Door!"));
     EXPECT_EQ(engine::Time::TimeScale(), 0.f) << "the cut-scene pauses the game";
     EXPECT_FALSE(UIManager::Instance()->IsShowing("UI_Main"));
-    ASSERT_TRUE(RunUntil("border 0", 6)) << "the wall opens";
+    ASSERT_TRUE(RunUntil(" NoBorderWall", 6)) << "the wall opens";
     ASSERT_TRUE(RunUntil("resume", 6));
     EXPECT_EQ(engine::Time::TimeScale(), 1.f);
     EXPECT_TRUE(wallObj->GetComponent<NoBorderWall_Control>());
@@ -169,7 +169,7 @@ TEST_F(SlatesTest, TheLeverBobsEverySlate) {
     pb->GetTransform()->SetPosition({-4, 0, -0.7f});
     h.RunFrames(3);
     pb->OnButtonPressed();
-    ASSERT_TRUE(RunUntil("show slates", 8));
+    ASSERT_TRUE(RunUntil(" reset", 8));
     h.Seconds(GameSetting::Instance().slatesBaseTime * 1.5f);
     for (auto* s : slates) EXPECT_LT(s->mesh_block->GetTransform()->Position().y, rest - 0.05f);
     ASSERT_TRUE(RunUntil("resume", 8));

@@ -61,8 +61,8 @@ TEST_F(SwitchTest, TheCameraVisitsTheWallsInLevelOrderWithTheirDelaysAndTheGameR
     Pull(sw);
     EXPECT_EQ(engine::Time::TimeScale(), 0.f) << "the game is paused from the press on";
     EXPECT_FALSE(UIManager::Instance()->IsShowing("UI_Main"));
-    ASSERT_TRUE(RunUntil("pull", 5)) << "the approach ends with the pull";
-    const double pulled = h.Traced("pull")[0].realTime;
+    ASSERT_TRUE(RunUntil("pulled", 5)) << "the approach ends with the pull";
+    const double pulled = h.Traced("pulled")[0].realTime;
     h.Seconds(0.75f);
     auto* animator = sw->GetComponentInChildren<engine::Animator>(true);
     ASSERT_TRUE(animator);
@@ -117,7 +117,7 @@ TEST_F(SwitchTest, EachWallBlendsAndTurnsBorderlessKeepingItsIdAndASecondPullRes
     h.Seconds(1.0f);
     EXPECT_GT(border->GetLineValue(), 20);
     EXPECT_LT(border->GetLineValue(), 80) << "halfway through the 2 s blend, on real time";
-    ASSERT_TRUE(RunUntil("border 0", 2));
+    ASSERT_TRUE(RunUntil(" NoBorderWall", 2));
     EXPECT_FALSE(wallObj->GetComponent<Wall_Control>()) << "the solid controller is gone at once";
     ASSERT_TRUE(wallObj->GetComponent<NoBorderWall_Control>());
     EXPECT_EQ(border->Id(), "w1") << "the id survives the swap";
@@ -136,7 +136,7 @@ TEST_F(SwitchTest, EachWallBlendsAndTurnsBorderlessKeepingItsIdAndASecondPullRes
     h.items.clear();
     pb->OnButtonPressed();
     h.RunFrames(1);
-    ASSERT_TRUE(RunUntil("border 100", 8)) << "the switch finds the wall again under its new type";
+    ASSERT_TRUE(RunUntil("? Wall", 8)) << "the switch finds the wall again under its new type";
     EXPECT_TRUE(wallObj->GetComponent<Wall_Control>());
     EXPECT_FALSE(wallObj->GetComponent<NoBorderWall_Control>());
     EXPECT_FALSE(wallObj->GetComponent<engine::Collider>()->isTrigger);
@@ -160,7 +160,7 @@ TEST_F(SwitchTest, ABoxSwitchTogglesItsBoxesAfterTheirBlend) {
     Pull(sw);
     ASSERT_TRUE(RunUntil("switch ColorBox", 5));
     EXPECT_EQ(box->mode, BoxMode::Line) << "the mode changes only when the blend ends";
-    ASSERT_TRUE(RunUntil("mode NoLine", 3));
+    ASSERT_TRUE(RunUntil(" NoLine", 3));
     EXPECT_FLOAT_EQ(box->GetLineValue(), 0);
     ASSERT_TRUE(RunUntil("resume", 5));
 }
@@ -168,8 +168,8 @@ TEST_F(SwitchTest, ABoxSwitchTogglesItsBoxesAfterTheirBlend) {
 TEST_F(SwitchTest, ASwitchNamingNoTargetFliesBackAfterTwoSecondsAndResumes) {
     auto* sw = h.Add<WallSwitch_Control>(InteractItemType::WallSwitch, {0, 0, 0}, "nothing");
     Pull(sw);
-    ASSERT_TRUE(RunUntil("pull", 5));
-    const double pulled = h.Traced("pull")[0].realTime;
+    ASSERT_TRUE(RunUntil("pulled", 5));
+    const double pulled = h.Traced("pulled")[0].realTime;
     EXPECT_TRUE(h.log.Contains("simpleData \"nothing\" names no target"));
     ASSERT_TRUE(RunUntil("resume", 4));
     EXPECT_NEAR(h.Traced("resume")[0].realTime - pulled, 2.0, 3.0 / 60);
@@ -185,7 +185,7 @@ TEST_F(SwitchTest, PressesDuringTheCutSceneAreIgnored) {
         h.RunFrames(1);
     }
     ASSERT_TRUE(RunUntil("resume", 8));
-    EXPECT_EQ(h.Traced("pull").size(), 1u);
+    EXPECT_EQ(h.Traced("pulled").size(), 1u);
     EXPECT_EQ(h.Traced("switch Wall").size(), 1u);
 }
 
