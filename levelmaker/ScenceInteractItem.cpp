@@ -53,6 +53,7 @@ void ScenceInteractItem::SetInnerData(std::shared_ptr<InteractItem> data) {
     }
     _data = std::move(data);
     touching_.clear();
+    retired_ = false;
     engine::Transform* t = GetTransform();
     t->SetPosition(_data->position);
     t->SetLocalEulerAngles(_data->rotation);
@@ -132,8 +133,14 @@ void ScenceInteractItem::BindController() {
     if (control) control->Begin(this);
 }
 
+void ScenceInteractItem::Retire() {
+    retired_ = true;
+    touching_.clear();
+}
+
 void ScenceInteractItem::OnProximity(engine::Collider* other, bool isIn) {
     if (!other || !other->Owner()) return;
+    if (retired_) return;
     if (_data && _data->mode == InteractItem::InteractModel::Tap) return;
     const int key = other->Owner()->GetInstanceID();
     if (isIn) {

@@ -45,6 +45,11 @@ public:
     // A null record is refused with an error.
     void SetInnerData(std::shared_ptr<InteractItem> data);
 
+    // The item leaves play (recycled at level exit): from now until its
+    // next record no proximity notice goes out, so its ended controller
+    // hears no TriggerOut.
+    void Retire();
+
     // "pellum.levelmaker.<member name>_Control".
     static std::string ControlClassName(InteractItemType type);
 
@@ -58,6 +63,7 @@ private:
     // box pushed with a controller added) tells a unit once that it came
     // close and once, when the last pair ends, that it moved away.
     std::map<int, int> touching_;
+    bool retired_ = false;
 };
 
 }  // namespace pellum::levelmaker
