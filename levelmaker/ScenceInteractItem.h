@@ -17,7 +17,7 @@
 // sends the exit at once, to an inactive side as well), so every TriggerIn
 // is balanced by a TriggerOut.
 #include "engine/core/Component.h"
-#include "levelmaker/InteractItem.h"
+#include "game/InteractItem.h"
 
 #include <map>
 #include <memory>

@@ -4,7 +4,7 @@
 // temporary target and the look-up of switch targets. Main thread only.
 #include "controls/puzzles/ISwitchControl.h"
 
-#include "levelmaker/InteractItemType.h"
+#include "game/InteractItemType.h"
 
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"

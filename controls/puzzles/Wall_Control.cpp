@@ -7,10 +7,10 @@
 
 #include "framework/Helper.h"
 #include "game/LayerDefine.h"
-#include "levelmaker/EnumNames.h"
+#include "game/EnumNames.h"
 #include "levelmaker/ItemTrace.h"
 #include "levelmaker/ScenceInteractItem.h"
-#include "levelmaker/SimpleData.h"
+#include "game/SimpleData.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

@@ -24,7 +24,7 @@
 // in a borderless wall. Main thread only.
 #include "controls/puzzles/ISwitchControl.h"
 
-#include "levelmaker/InteractItem.h"
+#include "game/InteractItem.h"
 #include "levelmaker/SIIControlBase.h"
 
 #include "engine/core/Component.h"
