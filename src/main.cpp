@@ -4,6 +4,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/StandardPlatform.h"
 #include "engine/core/Scene.h"
+#include "ui/PlayerOptions.h"
 
 int main(int argc, char** argv) {
     engine::AppHooks hooks;
@@ -11,7 +12,11 @@ int main(int argc, char** argv) {
     hooks.extraOptions = {{"--language", "Chs, Cht, En or Jp: the text language after the start-up load"},
                           {"--update-host", "HOST:PORT of the version service (testing)"},
                           {"--dev-keys", "on: developer keys (F9: the girl dies, F10: action button)"}};
-    hooks.makePlatform = engine::MakeStandardPlatform;
+    // The window opens as the player left it (size, full screen, vsync, cap).
+    hooks.makePlatform = [](const engine::AppOptions& o) {
+        return engine::MakeStandardPlatform(o, orvane::indiegame::PlayerOptions::WindowFromSettings());
+    };
+    hooks.beforeQuit = [](engine::Engine&) { orvane::indiegame::PlayerOptions::RememberWindow(); };
     hooks.boot = [](engine::Engine&, const engine::AppOptions& o) {
         game_main::ApplyOptionsBeforeBoot(o.extra);
         if (!engine::SceneManager::LoadScene("Boot")) return false;
