@@ -81,6 +81,12 @@ void ColorBox_Control::Begin(ScenceInteractItem* item) {
 
     colorMat_ = puzzles::MaterialOf(GetTransform(), "S03_Box01", &r);
     colorMesh = r;
+    // The template's own opacity makes the box translucent whatever its
+    // colour's alpha (read once: later Begins see the colour set before).
+    if (colorMat_ && !opacityRead_) {
+        opacity_ = colorMat_->GetMainColor().a;
+        opacityRead_ = true;
+    }
     solid_ = r ? r->Owner()->GetComponent<engine::BoxCollider>() : nullptr;
     if (!colorMat_) engine::Log::Warning(tag + ": the template has no \"S03_Box01\" renderer");
     lightMat_ = puzzles::MaterialOf(GetTransform(), "S03_Box01_Light", &r);
@@ -150,7 +156,7 @@ float ColorBox_Control::GetLineValue() const { return lineMat_ ? lineMat_->GetFl
 void ColorBox_Control::SetColor(engine::Color32 c) {
     color = c;
     const engine::Color f = puzzles::ToColor(c);
-    if (colorMat_) colorMat_->SetMainColor(f);
+    if (colorMat_) colorMat_->SetMainColor({f.r, f.g, f.b, f.a * opacity_});
     if (lightMat_) lightMat_->SetColor("_TintColor", f);
 }
 

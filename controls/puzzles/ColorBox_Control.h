@@ -11,7 +11,8 @@
 // than four parts is logged and the box keeps opaque white).
 //
 // Template children: "S03_Box01_Line" (material float "_Line", 0..1),
-// "S03_Box01" (main colour; its own box collider is the solid body),
+// "S03_Box01" (main colour, its alpha scaled by the template's own
+// opacity; its own box collider is the solid body),
 // "S03_Box01_Light" (colour "_TintColor", the glow), "AButton" (optional
 // floating hint). The item's own box collider gives the faces.
 //
@@ -154,6 +155,8 @@ private:
     engine::Ref<orvane::indiegame::UnitBehaviour> hidden_;
     bool aligned_ = false;
     bool soundOn_ = false;
+    float opacity_ = 1;
+    bool opacityRead_ = false;
 };
 
 }  // namespace pellum::levelmaker

@@ -76,7 +76,7 @@ def color_box():
         "name": "ColorBox",
         "components": [{"type": "engine.BoxCollider", "center": [0, 0.7, 0], "size": [2.4, 1.4, 2.4], "isTrigger": True}],
         "children": [
-            part("S03_Box01", [0, 0.7, 0], [1.4, 1.4, 1.4], {"shader": "Transparent/Diffuse", "_Color": [1, 1, 1, 1]},
+            part("S03_Box01", [0, 0.7, 0], [1.4, 1.4, 1.4], {"shader": "Transparent/Diffuse", "_Color": [1, 1, 1, 0.5]},
                  {"type": "engine.BoxCollider", "center": [0, 0, 0], "size": [1, 1, 1], "isTrigger": False}),
             part("S03_Box01_Line", [0, 0.7, 0], [1.44, 1.44, 1.44],
                  {"shader": "Custom/LineOnly", "_Line": 1, "_LineWidth": 0.045, "_LineColor": [1, 0.98, 0.92, 1]}),
@@ -95,7 +95,7 @@ def star_slates():
         "children": [
             cube("FloorSwitch", [0, 0.05, 0], [1.05, 0.1, 1.05], {"shader": "Diffuse", "_Color": [0.82, 0.78, 0.7]}),
             cube("FloorSwitchLight", [0, 0.105, 0], [0.78, 0.02, 0.78],
-                 {"shader": "Custom/Glow", "_TintColor": [0.75, 0.88, 1.0, 0.7]}),
+                 {"shader": "Custom/Glow", "_TintColor": [0.75, 0.88, 1.0, 0.45]}),
         ]}
 
 

@@ -101,7 +101,10 @@ TEST(ColorBoxBegin, TheRecordSetsModeBorderColourAndLayer) {
         EXPECT_EQ(box->color, c.color);
         EXPECT_EQ(Solid(box)->Enabled(), c.solid);
         EXPECT_EQ(box->Owner()->Layer(), 0) << "every box starts on layer 0";
-        EXPECT_EQ(box->colorMesh->GetMaterial()->GetMainColor(), puzzles::ToColor(c.color));
+        const engine::Color main = box->colorMesh->GetMaterial()->GetMainColor();
+        const engine::Color want = puzzles::ToColor(c.color);
+        EXPECT_EQ(engine::Color(main.r, main.g, main.b, 0), engine::Color(want.r, want.g, want.b, 0));
+        EXPECT_NEAR(main.a, want.a * 0.5f, 1e-4f) << "translucent by the template's opacity";
         EXPECT_EQ(box->colorRenderLight->GetMaterial()->GetColor("_TintColor"), puzzles::ToColor(c.color));
         EXPECT_TRUE(box->floatText) << "the hint is found";
     }
