@@ -1,6 +1,7 @@
 // Quiet Rooms: the game binary. Everything here is wiring; the game lives
 // in its subsystem folders and content/.
 #include "GameTypes.h"
+#include "game/GameInfo.h"
 #include "engine/app/Application.h"
 #include "engine/app/StandardPlatform.h"
 #include "engine/core/Scene.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     engine::AppHooks hooks;
+    hooks.info = orvane::indiegame::GameAppInfo();
     hooks.registerTypes = game_main::RegisterAllTypes;
     hooks.extraOptions = {{"--language", "Chs, Cht, En or Jp: the text language after the start-up load"},
                           {"--update-host", "HOST:PORT of the version service (testing)"},
