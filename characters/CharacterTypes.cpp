@@ -3,6 +3,7 @@
 #include "characters/AnimationController.h"
 #include "characters/FootEffect.h"
 #include "characters/FootEffectControl.h"
+#include "characters/UnitHide.h"
 #include "characters/Pawn.h"
 #include "characters/PawnSimple.h"
 #include "characters/PathFinding.h"
@@ -38,6 +39,7 @@ void RegisterCharacterTypes() {
     auto& r = engine::TypeRegistry::Instance();
     r.Register<AnimationController>(kNs + "AnimationController").Field("canFreeze", &AnimationController::canFreeze);
     r.Register<FootEffect>(kNs + "FootEffect");
+    r.Register<UnitHide>(kNs + "UnitHide");
     r.Register<FootEffectControl>(kNs + "FootEffectControl")
         .Field("footEffect_walk", &FootEffectControl::footEffect_walk)
         .Field("footEffect_run", &FootEffectControl::footEffect_run)

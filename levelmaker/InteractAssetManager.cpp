@@ -57,6 +57,7 @@ void InteractAssetManager::RecycleSII(ScenceInteractItem* sii, bool immediately)
         sii->Owner()->SetActive(false);
         return;
     }
+    sii->Retire();
     if (SIIControlBase* control = sii->GetComponent<SIIControlBase>()) control->End();
     PushInPool(sii->Owner()->GetComponent<orvane::indiegame::AssetPoolingItem>());
 }

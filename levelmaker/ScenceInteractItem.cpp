@@ -52,6 +52,8 @@ void ScenceInteractItem::SetInnerData(std::shared_ptr<InteractItem> data) {
         return;
     }
     _data = std::move(data);
+    touching_.clear();
+    retired_ = false;
     engine::Transform* t = GetTransform();
     t->SetPosition(_data->position);
     t->SetLocalEulerAngles(_data->rotation);
@@ -107,6 +109,12 @@ void ScenceInteractItem::BindController() {
         engine::Log::Warning("Not Find Class Define:" + typeName);
         return;
     }
+    // A pooled item may come back carrying a controller of another class
+    // (a wall that changed kind during its last level): only one may stay.
+    std::vector<engine::Component*> others;
+    for (const auto& c : Owner()->Components())
+        if (c->IsAlive() && c->TypeName() != className && dynamic_cast<SIIControlBase*>(c.get())) others.push_back(c.get());
+    for (engine::Component* c : others) engine::SceneObject::DestroyImmediate(c);
     SIIControlBase* control = nullptr;
     for (const auto& c : Owner()->Components())
         if (c->IsAlive() && c->TypeName() == className) {
@@ -125,10 +133,27 @@ void ScenceInteractItem::BindController() {
     if (control) control->Begin(this);
 }
 
+void ScenceInteractItem::Retire() {
+    retired_ = true;
+    touching_.clear();
+}
+
 void ScenceInteractItem::OnProximity(engine::Collider* other, bool isIn) {
     if (!other || !other->Owner()) return;
+    if (retired_) return;
     if (_data && _data->mode == InteractItem::InteractModel::Tap) return;
-    other->Owner()->SendMessage(isIn ? kCloseNotice : kFarNotice, std::any(this));
+    const int key = other->Owner()->GetInstanceID();
+    if (isIn) {
+        if (touching_[key]++ > 0) return;
+    } else {
+        auto it = touching_.find(key);
+        if (it == touching_.end()) return;  // an exit without its enter
+        if (--it->second > 0) return;
+        touching_.erase(it);
+    }
+    // A unit that went inactive inside the item still hears that it left.
+    if (isIn) other->Owner()->SendMessage(kCloseNotice, std::any(this));
+    else other->Owner()->SendMessageEvenInactive(kFarNotice, std::any(this));
 }
 
 }  // namespace pellum::levelmaker

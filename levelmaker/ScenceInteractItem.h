@@ -10,10 +10,16 @@
 //   "OnFarAwayScenceInteractItem"  on "OnTriggerExit" / "OnCollisionExit"
 // Only for items whose mode is Touch or TouchAndTap (or without a record);
 // a Tap item sends nothing. Only colliders on the item's own object are
-// heard (physics notices go to the collider's object).
+// heard (physics notices go to the collider's object); one object touching
+// several of them is told once on the first enter and once on the last
+// exit. The far notice also
+// goes out when the item or the unit is deactivated inside (the physics
+// sends the exit at once, to an inactive side as well), so every TriggerIn
+// is balanced by a TriggerOut.
 #include "engine/core/Component.h"
 #include "game/InteractItem.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -39,6 +45,11 @@ public:
     // A null record is refused with an error.
     void SetInnerData(std::shared_ptr<InteractItem> data);
 
+    // The item leaves play (recycled at level exit): from now until its
+    // next record no proximity notice goes out, so its ended controller
+    // hears no TriggerOut.
+    void Retire();
+
     // "pellum.levelmaker.<member name>_Control".
     static std::string ControlClassName(InteractItemType type);
 
@@ -48,6 +59,11 @@ private:
     void OnProximity(engine::Collider* other, bool isIn);
 
     std::shared_ptr<InteractItem> _data = std::make_shared<InteractItem>();
+    // Touching pairs per other object: an item with several colliders (a
+    // box pushed with a controller added) tells a unit once that it came
+    // close and once, when the last pair ends, that it moved away.
+    std::map<int, int> touching_;
+    bool retired_ = false;
 };
 
 }  // namespace pellum::levelmaker

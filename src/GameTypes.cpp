@@ -18,6 +18,7 @@
 #include "levelmaker/ItemTypes.h"
 #include "controls/points/PointControlTypes.h"
 #include "controls/enemies/EnemyControlTypes.h"
+#include "controls/puzzles/PuzzleControlTypes.h"
 #include "platform/HttpCommunication.h"
 #include "platform/PlatformTypes.h"
 #include "storymaker/StoryTypes.h"
@@ -38,6 +39,7 @@ void RegisterAllTypes() {
     pellum::levelmaker::RegisterItemTypes();
     pellum::levelmaker::RegisterPointControlTypes();
     pellum::levelmaker::RegisterEnemyControlTypes();
+    pellum::levelmaker::RegisterPuzzleControlTypes();
     orvane::indiegame::RegisterCharacterTypes();
     orvane::indiegame::RegisterCameraTypes();
     orvane::indiegame::RegisterTouchTypes();

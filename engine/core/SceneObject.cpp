@@ -85,6 +85,12 @@ void SceneObject::SendMessage(const std::string& name, const std::any& arg, Send
     NoReceiver(name, handled, opt);
 }
 
+void SceneObject::SendMessageEvenInactive(const std::string& name, const std::any& arg) {
+    if (!IsAlive() || IsDying()) return;
+    int handled = 0;
+    Deliver(this, name, arg, handled);
+}
+
 void SceneObject::SendMessageUpwards(const std::string& name, const std::any& arg, SendOptions opt) {
     int handled = 0;
     std::vector<Ref<SceneObject>> chain;

@@ -65,6 +65,10 @@ public:
     // error; otherwise it is ignored.
     void SendMessage(const std::string& name, const std::any& arg = {},
                      SendOptions opt = SendOptions::DontRequireReceiver);
+    // SendMessage that also reaches an inactive object (not one that is
+    // being destroyed). For leave notices that must undo an earlier enter
+    // while the object, or the one that left it, is going inactive.
+    void SendMessageEvenInactive(const std::string& name, const std::any& arg = {});
     // This object, then each ancestor.
     void SendMessageUpwards(const std::string& name, const std::any& arg = {},
                             SendOptions opt = SendOptions::DontRequireReceiver);

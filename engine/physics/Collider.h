@@ -29,8 +29,8 @@
 //   - no fixed step runs while the time scale is 0, so nothing is noticed
 //     then; pairs keep their state and resume when time runs again.
 //   - a collider disabled, deactivated or destroyed while touching sends
-//     its exit notices at once (from its OnDisable), to both objects while
-//     they are active.
+//     its exit notices at once (from its OnDisable), to both objects, also
+//     to one that is going inactive (not to one being destroyed).
 //   - turning isTrigger on or off while touching gives the old kind's exit
 //     and the new kind's enter at the next step.
 #include "engine/core/Component.h"

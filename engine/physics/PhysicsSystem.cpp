@@ -160,10 +160,12 @@ void PhysicsSystem::ColliderDisabled(Collider* c) {
             // A collider destroyed on its own still has a live object to tell.
             SceneObject* o = to->Owner();
             if (!o || !o->IsAlive() || o->IsDying()) return;
+            // The side going inactive hears its own exit too, so whatever
+            // it did on the enter can be undone.
             if (p.trigger) {
-                to->Owner()->SendMessage("OnTriggerExit", std::any(other));
+                o->SendMessageEvenInactive("OnTriggerExit", std::any(other));
             } else {
-                to->Owner()->SendMessage("OnCollisionExit", std::any(Collision{other, {}, {}}));
+                o->SendMessageEvenInactive("OnCollisionExit", std::any(Collision{other, {}, {}}));
             }
         };
         if (ra) send(p.a, p.b);

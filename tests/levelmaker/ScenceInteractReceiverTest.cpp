@@ -9,6 +9,7 @@
 #include "framework/GlobalEvent.h"
 
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,35 @@ TEST_F(ReceiverTest, ClearingTheLevelUnderAUnitEndsTheItemWithoutATriggerOut) {
     manager->Clear();
     h.RunFrames(3);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Begin grass", "In grass", "End grass"}));
+}
+
+// Every TriggerIn is balanced by one TriggerOut, also when the item or the
+// unit goes inactive inside, and however many of the item's colliders the
+// unit touches.
+TEST_F(ReceiverTest, DeactivationInsideGivesTheTriggerOutAndSeveralCollidersGiveOneOfEach) {
+    BuildLevel(Record("HideArea", "grass", 0, 0, TriggerBox()), 1);
+    engine::SceneObject* a = Unit("A", engine::Vector3(0, 0, 0));
+    h.RunFrames(3);
+    engine::SceneObject* item = manager->GetItemsByType({InteractItemType::HideArea}).at(0)->Owner();
+    item->SetActive(false);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Begin grass", "In grass", "Out grass"})) << "at once";
+    item->SetActive(true);
+    h.RunFrames(3);
+    Calls().clear();
+    a->SetActive(false);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Out grass"})) << "the unit went away inside";
+    a->SetActive(true);
+    h.RunFrames(3);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Out grass", "In grass"}));
+
+    Calls().clear();
+    auto* second = item->AddComponent<engine::BoxCollider>();
+    second->size = {2, 2, 2};
+    second->isTrigger = true;
+    h.RunFrames(3);
+    a->GetTransform()->SetPosition(engine::Vector3(10, 0, 0));
+    h.RunFrames(3);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Out grass"})) << "two pairs, one notice each way";
 }
 
 TEST_F(ReceiverTest, ATapItemNeverReachesItsController) {

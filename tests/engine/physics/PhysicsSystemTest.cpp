@@ -85,11 +85,11 @@ TEST_F(PhysicsTest, ColliderLeavingWhileInsideSendsItsExit) {
     struct Case {
         const char* name;
         void (*leave)(SphereCollider*);
-        Events expected;  // the unit's own object hears it only while active
+        Events expected;  // the unit's own object hears it unless it is being destroyed
     };
     const Case cases[] = {
         {"disabled", [](SphereCollider* c) { c->SetEnabled(false); }, {"Item>U", "U>Item"}},
-        {"deactivated", [](SphereCollider* c) { c->Owner()->SetActive(false); }, {"Item>U"}},
+        {"deactivated", [](SphereCollider* c) { c->Owner()->SetActive(false); }, {"Item>U", "U>Item"}},
         {"destroyed now", [](SphereCollider* c) { SceneObject::DestroyImmediate(c->Owner()); }, {"Item>U"}},
         {"collider destroyed", [](SphereCollider* c) { SceneObject::DestroyImmediate(c); }, {"Item>U", "U>Item"}},
     };

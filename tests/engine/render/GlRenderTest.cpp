@@ -289,9 +289,52 @@ TEST_F(GlRenderTest, BorderLineFollowsTheLineValue) {
     EXPECT_FALSE(Greenish(PixelAt(*Frame(), edge)));
 }
 
-}  // namespace
+// A colour box's three looks: its edge line fades with "_Line", its glow
+// with the alpha of "_TintColor", and a new main colour shows at once.
+TEST_F(GlRenderTest, BoxLineGlowAndColourFollowTheirProperties) {
+    Camera* cam = MakeCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
+    auto* line = Primitive("Quad", {0, 0, 0}, Color::White(), "Custom/LineOnly");
+    line->GetTransform()->SetLocalScale({2, 2, 1});
+    auto lineMat = line->GetComponent<MeshRenderer>()->GetMaterial();
+    lineMat->SetColor("_LineColor", Color::White());
+    const Vector3 edge = cam->WorldToScreenPoint({0.98f, 0, 0});
+    auto brightness = [](Rgb c) { return c.r + c.g + c.b; };
+    int seen[3];
+    const float values[3] = {1.f, 0.5f, 0.f};
+    for (int i = 0; i < 3; ++i) {
+        lineMat->SetFloat("_Line", values[i]);
+        seen[i] = brightness(PixelAt(*Frame(), edge));
+    }
+    EXPECT_GT(seen[0], 600) << "a full line";
+    EXPECT_LT(seen[1], seen[0] - 150) << "half faded";
+    EXPECT_GT(seen[1], seen[2] + 150);
+    EXPECT_LT(seen[2], 30) << "gone";
+    SceneObject::DestroyImmediate(line);
 
-namespace {
+    auto* glow = Primitive("Quad", {0, 0, 0}, Color::White(), "Custom/Glow");
+    auto glowMat = glow->GetComponent<MeshRenderer>()->GetMaterial();
+    const Vector3 middle = cam->WorldToScreenPoint({0, 0, 0});
+    glowMat->SetColor("_TintColor", {1, 1, 0, 0.9f});
+    const int lit = brightness(PixelAt(*Frame(), middle));
+    glowMat->SetColor("_TintColor", {1, 1, 0, 0.3f});
+    const int dim = brightness(PixelAt(*Frame(), middle));
+    glowMat->SetColor("_TintColor", {1, 1, 0, 0});
+    const int off = brightness(PixelAt(*Frame(), middle));
+    EXPECT_GT(lit, dim + 100) << "the glow fades with its alpha";
+    EXPECT_GT(dim, off + 50);
+    EXPECT_LT(off, 30);
+    SceneObject::DestroyImmediate(glow);
+
+    MakeSun({30, 20, 0});
+    auto* box = Primitive("Quad", {0, 0, 0}, Color::Red(), "Transparent/Diffuse");
+    auto boxMat = box->GetComponent<MeshRenderer>()->GetMaterial();
+    EXPECT_TRUE(Reddish(PixelAt(*Frame(), middle)));
+    boxMat->SetMainColor({1, 1, 0, 1});  // red + green after a merge
+    Rgb merged = PixelAt(*Frame(), middle);
+    EXPECT_GT(merged.g, 60) << "yellow, not red";
+    EXPECT_GT(merged.r, 60);
+    EXPECT_LT(merged.b, merged.g / 2);
+}
 
 // The fades the enemies rely on reach the screen: the invisible body's
 // "_Fresnel_Mul", the dissolving body's "_Alpha_Slider" and the glow's

@@ -1,0 +1,30 @@
+#include "controls/puzzles/PuzzleControlTypes.h"
+
+#include "controls/puzzles/ColorBox_Control.h"
+#include "controls/puzzles/SlatesSwitch_Control.h"
+#include "controls/puzzles/SwitchBase_Control.h"
+#include "controls/puzzles/Wall_Control.h"
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace pellum::levelmaker {
+
+void RegisterPuzzleControlTypes() {
+    auto& r = engine::TypeRegistry::Instance();
+    const std::string ns = "pellum.levelmaker.";
+    r.Register<ColorBox_Control, SIIControlBase>(ns + "ColorBox_Control");
+    r.Register<SwitchBase_Control, SIIControlBase>(ns + "SwitchBase_Control");
+    r.Register<WallSwitch_Control, SwitchBase_Control>(ns + "WallSwitch_Control");
+    r.Register<ColorBoxSwitch_Control, SwitchBase_Control>(ns + "ColorBoxSwitch_Control");
+    r.Register<SlatesSwitch_Control, SwitchBase_Control>(ns + "SlatesSwitch_Control");
+    r.Register<WallBase_Control, SIIControlBase>(ns + "WallBase_Control");
+    r.Register<Wall_Control, WallBase_Control>(ns + "Wall_Control");
+    r.Register<NoBorderWall_Control, WallBase_Control>(ns + "NoBorderWall_Control");
+    r.Register<WallBorderCtr>(ns + "WallBorderCtr").Field("duration", &WallBorderCtr::duration);
+    r.Register<StarSlates_Control, SIIControlBase>(ns + "StarSlates_Control");
+    r.Register<Star_Control, SIIControlBase>(ns + "Star_Control");
+    r.Register<Star2_Control, Star_Control>(ns + "Star2_Control");
+}
+
+}  // namespace pellum::levelmaker
