@@ -1,6 +1,6 @@
 # game_types registers every class with the type registry; the game binary
 # and the content checker both link it.
-add_library(game_types STATIC GameTypes.cpp DevKeys.cpp)
+add_library(game_types STATIC GameTypes.cpp DevKeys.cpp EditorMode.cpp)
 target_include_directories(game_types PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(game_types PUBLIC ${QR_ENGINE_LIBS} ${QR_GAME_LIBS} qr_build_settings)
 

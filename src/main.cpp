@@ -1,5 +1,6 @@
 // Quiet Rooms: the game binary. Everything here is wiring; the game lives
 // in its subsystem folders and content/.
+#include "EditorMode.h"
 #include "GameTypes.h"
 #include "engine/app/Application.h"
 #include "engine/app/StandardPlatform.h"
@@ -10,10 +11,15 @@ int main(int argc, char** argv) {
     hooks.registerTypes = game_main::RegisterAllTypes;
     hooks.extraOptions = {{"--language", "Chs, Cht, En or Jp: the text language after the start-up load"},
                           {"--update-host", "HOST:PORT of the version service (testing)"},
-                          {"--dev-keys", "on: developer keys (F9: the girl dies, F10: action button)"}};
+                          {"--dev-keys", "on: developer keys (F9: the girl dies, F10: action button)"},
+                          {"--edit", "LEVEL: open the level editor on LEVEL (\"Level-1-1\")"},
+                          {"--play", "LEVEL: go from the start menu straight into LEVEL; quit when it is left"}};
     hooks.makePlatform = engine::MakeStandardPlatform;
     hooks.boot = [](engine::Engine&, const engine::AppOptions& o) {
+        if (auto edit = o.extra.find("--edit"); edit != o.extra.end())
+            return game_main::StartEditor(edit->second, o.contentDir);
         game_main::ApplyOptionsBeforeBoot(o.extra);
+        if (auto play = o.extra.find("--play"); play != o.extra.end()) game_main::StartPlayMode(play->second);
         if (!engine::SceneManager::LoadScene("Boot")) return false;
         game_main::ApplyOptionsAfterBoot(o.extra);
         return true;
