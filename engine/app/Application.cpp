@@ -92,6 +92,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
         Random::InitState(o.seed);
         Resources resources;
         engine.SetContentSource(&resources);
+        Log::Info("Content folder: " + AppPaths::ContentRoot());
         Prefs::Open(AppPaths::PersistentDataPath() + "/prefs.json");
         if (hooks.registerTypes) hooks.registerTypes();
 

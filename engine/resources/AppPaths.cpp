@@ -10,6 +10,8 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+// The folder name of the app's data, cache and installed content.
+constexpr const char* kAppFolder = "quiet-rooms";
 struct Paths {
     std::string content, data, cache;
 };
@@ -26,26 +28,38 @@ std::string Home() {
 std::string AppPaths::DefaultDataDir() {
     const char* x = std::getenv("XDG_DATA_HOME");
     std::string base = x && *x ? x : Home() + "/.local/share";
-    return base + "/quiet-rooms";
+    return base + "/" + kAppFolder;
 }
 
 std::string AppPaths::DefaultCacheDir() {
     const char* x = std::getenv("XDG_CACHE_HOME");
     std::string base = x && *x ? x : Home() + "/.cache";
-    return base + "/quiet-rooms";
+    return base + "/" + kAppFolder;
 }
 
 std::string AppPaths::FindDefaultContentRoot() {
     if (const char* env = std::getenv("QR_CONTENT"); env && *env) return env;
     std::error_code ec;
+    auto isContent = [&ec](const fs::path& p) { return fs::is_directory(p / "Scenes", ec); };
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    // Installed: <prefix>/bin/<game> beside <prefix>/share/<app folder>.
+    if (!exe.empty()) {
+        fs::path shared = exe.parent_path().parent_path() / "share" / kAppFolder;
+        if (isContent(shared)) return shared.string();
+    }
+    // A build inside the source tree, or a run from the source tree.
     std::vector<fs::path> starts = {fs::current_path(ec)};
-    if (!ec && !exe.empty()) starts.push_back(exe.parent_path());
+    if (!exe.empty()) starts.push_back(exe.parent_path());
     for (fs::path p : starts)
         for (int up = 0; up < 5 && !p.empty(); ++up, p = p.parent_path()) {
-            if (fs::exists(p / "content" / "Scenes", ec)) return (p / "content").string();
+            if (isContent(p / "content")) return (p / "content").string();
             if (p == p.parent_path()) break;
         }
+#ifdef QR_SOURCE_CONTENT_DIR
+    // A build outside the source tree, started from anywhere: the source
+    // tree it was built from.
+    if (isContent(QR_SOURCE_CONTENT_DIR)) return QR_SOURCE_CONTENT_DIR;
+#endif
     return "content";
 }
 

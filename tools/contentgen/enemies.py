@@ -219,19 +219,19 @@ def creature(name, body_material, size, mouth_tint, extra=None):
     """size: (width, height) of the body; the mouth and eyes sit on its front."""
     w, hgt = size
     r = w / 2
-    eye_y = hgt * 0.72
-    eye_z = r * 0.86
+    eye_y = hgt * 0.84
+    eye_z = r * 0.62
     parts = [
         skinned("Xiaoguai_jichu", [0, hgt / 2, 0], [w, hgt, w], body_material),
         # A wide mouth across the lower front, under a pivot of scale 1 that
         # the clips stretch to open it.
-        {"name": "Xiaoguai_jichu_ Zui", "position": [0, hgt * 0.42, r * 0.92], "children": [
-            skinned("Mouth", [0, 0, 0], [w * 0.62, hgt * 0.16, 0.14],
+        {"name": "Xiaoguai_jichu_ Zui", "position": [0, hgt * 0.5, r * 0.9], "children": [
+            skinned("Mouth", [0, 0, 0], [w * 0.7, hgt * 0.2, 0.2], rot=[-20, 0, 0], material=
                     {"shader": "Particles/Alpha Blended", "_TintColor": mouth_tint}),
         ]},
         {"name": "Xiaoguai_jichu_Eye", "position": [0, eye_y, eye_z], "children": [
-            skinned("EyeL", [-w * 0.2, 0, 0], [0.17, 0.2, 0.1], eye_material()),
-            skinned("EyeR", [w * 0.2, 0, 0], [0.17, 0.2, 0.1], eye_material()),
+            skinned("EyeL", [-w * 0.19, 0, 0], [0.2, 0.14, 0.24], eye_material(), rot=[-35, 0, 0]),
+            skinned("EyeR", [w * 0.19, 0, 0], [0.2, 0.14, 0.24], eye_material(), rot=[-35, 0, 0]),
         ]},
     ]
     if extra:
@@ -254,7 +254,7 @@ def with_clips(node, clips):
 
 
 def enemy():
-    mat = {"shader": "Custom/Enemy", "_Color": [0.93, 0.93, 0.94], "_Alpha_Slider": 1}
+    mat = {"shader": "Custom/Enemy", "_Color": [0.67, 0.7, 0.85], "_Alpha_Slider": 1}
     return with_clips(creature("Enemy", mat, (1.0, 1.3), [0.16, 0.03, 0.06, 0.48]), chaser_clips())
 
 
@@ -274,7 +274,7 @@ def enemy_aoe():
 
 # ----------------------------------------------------------- effect ----
 def annulus_obj(name, inner, outer, n=48):
-    """A flat ring (or disc, inner 0) in the x-y plane, facing -z."""
+    """A flat ring (or disc, inner 0) in the x-y plane, drawn from both sides."""
     lines = ["# %s: written by tools/contentgen/enemies.py" % name, "g " + name]
     for i in range(n):
         a = 2 * math.pi * i / n
@@ -283,8 +283,9 @@ def annulus_obj(name, inner, outer, n=48):
     for i in range(n):
         o0, i0 = 2 * i + 1, 2 * i + 2
         o1, i1 = 2 * ((i + 1) % n) + 1, 2 * ((i + 1) % n) + 2
-        lines.append("f %d %d %d" % (o0, i0, o1))
-        lines.append("f %d %d %d" % (i0, i1, o1))
+        for a, b, c in ((o0, i0, o1), (i0, i1, o1)):
+            lines.append("f %d %d %d" % (a, b, c))
+            lines.append("f %d %d %d" % (a, c, b))
     return "\n".join(lines) + "\n"
 
 
@@ -294,22 +295,22 @@ def range_attack():
         {"name": "Edge", "components": [
             {"type": "engine.MeshFilter", "mesh": "Models/Enemy/RingEdge"},
             {"type": "engine.MeshRenderer", "castShadows": False, "receiveShadows": False,
-             "materials": {"shader": "Particles/Additive", "_TintColor": [1.0, 0.34, 0.16, 0.75]}}]},
+             "materials": {"shader": "Custom/Glow", "_TintColor": [1.0, 0.4, 0.2, 0.55]}}]},
         {"name": "Zone", "position": [0, 0, 0.001], "components": [
             {"type": "engine.MeshFilter", "mesh": "Models/Enemy/RingZone"},
             {"type": "engine.MeshRenderer", "castShadows": False, "receiveShadows": False,
-             "materials": {"shader": "Particles/Additive", "_TintColor": [0.8, 0.2, 0.1, 0.16]}}]},
+             "materials": {"shader": "Custom/Glow", "_TintColor": [0.9, 0.3, 0.15, 0.14]}}]},
     ]}
     blast = {"name": "Blast", "components": [
         {"type": "engine.ParticleSystem", "duration": 0.4, "loop": False, "playOnAwake": False,
-         "startLifetime": 0.55, "startSpeed": 0.55, "startSize": 0.07, "startColor": [1.0, 0.55, 0.25, 0.9],
+         "startLifetime": 0.6, "startSpeed": 0.6, "startSize": 0.14, "startColor": [1.0, 0.55, 0.25, 0.9],
          "maxParticles": 120, "emissionRate": 120, "burstCount": 40, "shape": "Cone", "shapeRadius": 0.28,
          "shapeAngle": 12, "endSize": 0.3, "fadeOut": True, "worldSpace": False},
         {"type": "engine.ParticleSystemRenderer",
          "materials": {"shader": "Particles/Additive", "_TintColor": [1.0, 0.45, 0.2, 0.5]}}],
         "children": [{"name": "Dust", "components": [
             {"type": "engine.ParticleSystem", "duration": 0.4, "loop": False, "playOnAwake": False,
-             "startLifetime": 0.8, "startSpeed": 0.12, "startSize": 0.12, "startColor": [0.62, 0.52, 0.5, 0.6],
+             "startLifetime": 0.9, "startSpeed": 0.15, "startSize": 0.2, "startColor": [0.62, 0.52, 0.5, 0.6],
              "maxParticles": 40, "emissionRate": 0, "burstCount": 30, "shape": "Sphere", "shapeRadius": 0.2,
              "endSize": 0.25, "fadeOut": True, "worldSpace": False},
             {"type": "engine.ParticleSystemRenderer",

@@ -43,6 +43,8 @@ TEST_F(EnemyAoeTest, TheEffectIsFlatAndScaledToTheDamageRange) {
     EXPECT_NEAR(s.y, 6.66f, 1e-4f);
     EXPECT_NEAR(s.z, 6.66f, 1e-4f);
     EXPECT_NEAR(obj->GetTransform()->LocalEulerAngles().x, 270.f, 0.01f);  // -90
+    // The effect's local x-y plane lies on the ground, its +z up.
+    EXPECT_NEAR(obj->GetTransform()->TransformDirection({0, 0, 1}).y, 1.f, 1e-4f);
     EXPECT_EQ(ring->GetTransform()->LocalScale(), engine::Vector3(1, 1, 1));
     EXPECT_EQ(obj->GetTransform()->Position(), engine::Vector3(1, 0, 2));
 }
@@ -99,8 +101,9 @@ TEST_F(EnemyAoeTest, ChasersInRangeFadeOutAnEaterDoesNotAndHearingIsIgnoredMeanw
     auto* e = h.AddEnemy<Enemy_Aoe_Control>(InteractItemType::Enemy_Aoe, {0, 0, 0}, 0);
     h.RunFrames(4);
     ASSERT_EQ(e->state, A::AttackTarget);
+    const size_t changes = h.StatesOf(e).size();
     e->Owner()->SendMessage("OnHearedPlayer", std::any(static_cast<UnitBehaviour*>(pb)));
-    EXPECT_EQ(e->state, A::AttackTarget) << "hearing ignored while attacking";
+    EXPECT_EQ(h.StatesOf(e).size(), changes) << "hearing ignored while attacking";
     pb->GetTransform()->SetPosition({-8, 0, -8});
     h.Seconds(0.9f + 0.5f + 0.6f + 0.1f);
     EXPECT_EQ(near->state, ChaseEnemyState::Die);

@@ -3,6 +3,7 @@
 #include "EnemiesHarness.h"
 
 #include "characters/PlayerStates.h"
+#include "characters/StandRotateControl.h"
 #include "engine/core/Log.h"
 #include "framework/Helper.h"
 #include "engine/render/Renderer.h"
@@ -110,6 +111,7 @@ TEST_F(EnemyStateTest, LostBehindAWallItLooksAroundTwiceThenWalksHome) {
     h.Seconds(8);
     EXPECT_LT(EnemiesHarness::Flat(e->GetTransform()->Position()).Magnitude(), 0.1f) << "home again";
     EXPECT_NEAR(Yaw(e->GetTransform()), 0, 1.f) << "facing its spawn direction";
+    EXPECT_TRUE(e->motion && e->Owner()->GetComponent<StandRotateControl>()) << "looking around again";
     EXPECT_EQ(h.StatesOf(e), (std::vector<std::string>{"Searching", "FollowTarget", "FindTarget", "Searching"}));
 }
 
