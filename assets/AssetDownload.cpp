@@ -1,7 +1,7 @@
 #include "assets/AssetDownload.h"
 
 #include "assets/AssetPack.h"
-#include "assets/WebTransfer.h"
+#include "engine/net/WebTransfer.h"
 
 #include "engine/core/Log.h"
 #include "engine/resources/AppPaths.h"
@@ -11,6 +11,9 @@
 #include <sstream>
 
 namespace orvane::indiegame {
+
+using engine::WebRequestDesc;
+using engine::WebTransfer;
 
 namespace {
 

@@ -17,10 +17,13 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class WebTransfer;
+}
+
 namespace orvane::indiegame {
 
 class AssetPack;
-class WebTransfer;
 
 class AssetDownload {
 public:
@@ -48,7 +51,7 @@ public:
 private:
     AssetDownload() = default;
     std::string url_;
-    std::shared_ptr<WebTransfer> transfer_;
+    std::shared_ptr<engine::WebTransfer> transfer_;
     std::string localError_, localBody_;
     bool packRead_ = false;
     bool disposed_ = false;

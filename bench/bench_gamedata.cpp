@@ -6,10 +6,10 @@
 
 #include "engine/core/Log.h"
 #include "game/SaveDataHelper.h"
-#include "levelmaker/IDataCell.h"
-#include "levelmaker/IIParam_Collider.h"
-#include "levelmaker/IIParam_Move.h"
-#include "levelmaker/InteractItem.h"
+#include "game/IDataCell.h"
+#include "game/IIParam_Collider.h"
+#include "game/IIParam_Move.h"
+#include "game/InteractItem.h"
 
 using namespace orvane::indiegame;
 using namespace pellum::levelmaker;

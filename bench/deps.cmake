@@ -9,6 +9,6 @@ set(QR_BENCH_DEPS_bench_physics engine_physics)
 set(QR_BENCH_DEPS_bench_navigation engine_navigation)
 set(QR_BENCH_DEPS_bench_assets assets framework engine_core)
 set(QR_BENCH_DEPS_bench_game game_types)
-set(QR_BENCH_DEPS_bench_enemies controls_enemies levelmaker_controls characters_camera effects characters ui platform
+set(QR_BENCH_DEPS_bench_enemies controls_enemies controls_points characters_camera effects characters ui platform
     storymaker game framework engine_physics engine_navigation engine_animation engine_render engine_widgets
     engine_resources)

@@ -6,9 +6,9 @@
 #include "assets/EffectAssetManager.h"
 #include "assets/SoundType.h"
 #include "framework/Helper.h"
-#include "game/LightTools.h"
+#include "levelmaker/LightTools.h"
 #include "game/RuntimeGlobalValue.h"
-#include "game/flow/GameFlow.h"
+#include "game/FlowPort.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
@@ -65,8 +65,8 @@ void FootEffectControl::Start() {
     }
 
     if (level.starts_with("Level-4") && level != "Level-4-1") {
-        GameFlow* flow = GameFlow::Instance.Get();
-        engine::SceneObject* templ = flow ? flow->ShadowGround.Get() : nullptr;
+        IFlowPort* flow = FlowPort::Installed();
+        engine::SceneObject* templ = flow ? flow->ShadowGroundTemplate() : nullptr;
         if (templ) {
             engine::SceneObject* shadow = engine::SceneObject::Instantiate(templ, GetTransform());
             shadow->GetTransform()->SetLocalPosition(engine::Vector3::Zero());

@@ -3,7 +3,7 @@
 #include "framework/CustomerUpdateMono.h"
 #include "framework/Helper.h"
 #include "game/GameSetting.h"
-#include "levelmaker/IIParam_Move.h"
+#include "game/IIParam_Move.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

@@ -3,8 +3,7 @@
 #include "game/GameSetting.h"
 #include "game/LevelManager.h"
 #include "game/RuntimeGlobalValue.h"
-#include "game/flow/GameFlow.h"
-#include "game/flow/GameParam.h"
+#include "game/FlowPort.h"
 #include "platform/ISDK.h"
 #include "ui/UIManager.h"
 
@@ -43,8 +42,7 @@ engine::Routine PA_AnyToDead::OnSwithAfter() {
         if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_BlackScreen", std::any(false));
         co_await engine::WaitForSeconds(GameSetting::Instance().blackScreenTime);
         const std::string next = LevelManager::GetNextLevel();
-        if (GameFlow* flow = GameFlow::Instance.Get())
-            flow->SwicthTo(GameState::Gaming, GameParam::GetParam(GameParam::EEnterType::Start, next));
+        FlowPort::Request(GameState::Gaming, GameParam::GetParam(GameParam::EEnterType::Start, next));
         co_return;
     }
     if (ISDK* sdk = ISDK::Instance()) sdk->FailLevel(level);

@@ -5,7 +5,7 @@
 #include "assets/AssetLoader.h"
 #include "game/GameSetting.h"
 #include "game/RuntimeGlobalValue_C.h"
-#include "levelmaker/InteractItemType.h"
+#include "game/InteractItemType.h"
 #include "levelmaker/ScenceInteractItem.h"
 #include "levelmaker/ScenceInteractObjectManager.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
-#include "levelmaker/IIParam_Move.h"
+#include "game/IIParam_Move.h"
 
 #include <vector>
 

@@ -11,8 +11,8 @@
 #include "engine/widgets/Layout.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/Widget.h"
-#include "levelmaker/EnumNames.h"
-#include "levelmaker/InteractItemType.h"
+#include "game/EnumNames.h"
+#include "game/InteractItemType.h"
 
 namespace pellum::levelmaker {
 

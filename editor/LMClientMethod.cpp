@@ -1,7 +1,7 @@
 #include "editor/LMClientMethod.h"
 
 #include "characters/PathMove_T.h"
-#include "levelmaker/IIParam_Move.h"
+#include "game/IIParam_Move.h"
 
 #include "engine/core/Transform.h"
 

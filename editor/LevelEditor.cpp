@@ -15,10 +15,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/widgets/WidgetSystem.h"
-#include "levelmaker/IDataCell.h"
-#include "levelmaker/IIParam_Collider.h"
-#include "levelmaker/IIParam_Move.h"
-#include "levelmaker/InteractItem.h"
+#include "game/IDataCell.h"
+#include "game/IIParam_Collider.h"
+#include "game/IIParam_Move.h"
+#include "game/InteractItem.h"
 
 #include <algorithm>
 #include <cmath>

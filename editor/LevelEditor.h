@@ -28,7 +28,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Vector.h"
-#include "levelmaker/InteractItemType.h"
+#include "game/InteractItemType.h"
 
 #include <functional>
 #include <memory>

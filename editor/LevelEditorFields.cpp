@@ -4,12 +4,12 @@
 #include "editor/LevelItem.h"
 
 #include "engine/codec/Json.h"
-#include "levelmaker/EnumNames.h"
-#include "levelmaker/IIParam_Camera.h"
-#include "levelmaker/IIParam_Collider.h"
-#include "levelmaker/IIParam_Move.h"
-#include "levelmaker/InteractItem.h"
-#include "levelmaker/Utility.h"
+#include "game/EnumNames.h"
+#include "game/IIParam_Camera.h"
+#include "game/IIParam_Collider.h"
+#include "game/IIParam_Move.h"
+#include "game/InteractItem.h"
+#include "game/Utility.h"
 
 #include <cctype>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/AppPaths.h"
-#include "levelmaker/IDataCell.h"
-#include "levelmaker/InteractItem.h"
+#include "game/IDataCell.h"
+#include "game/InteractItem.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -10,12 +10,13 @@
 #include "engine/render/Mesh.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "levelmaker/EnumNames.h"
-#include "levelmaker/IIParam_Camera.h"
-#include "levelmaker/IIParam_Collider.h"
-#include "levelmaker/IIParam_Move.h"
-#include "levelmaker/InteractItem.h"
-#include "levelmaker/Utility.h"
+#include "game/EnumNames.h"
+#include "game/IIParam_Camera.h"
+#include "game/IIParam_Collider.h"
+#include "game/IIParam_Move.h"
+#include "game/InteractItem.h"
+#include "game/Utility.h"
+#include "levelmaker/UtilityMeshes.h"
 
 #include <cmath>
 
@@ -175,7 +176,7 @@ void LevelItem::ApplyCollider() {
     IIParam_Collider& p = *_param_Collider;
     switch (p.colliderType) {
     case IIParam_Collider::ColliderType::Default: {
-        const engine::Bounds b = Utility::GetBounds(go);
+        const engine::Bounds b = MeshUtility::GetBounds(go);
         p.center = Tidy(b.center);
         p.size = Tidy(b.Size());
         if (p.size.x < 0.01f) p.size.x = 0.5f;
@@ -199,7 +200,7 @@ void LevelItem::ApplyCollider() {
         auto* m = ReplaceCollider<engine::MeshCollider>(go);
         std::vector<engine::Vector3> vertices;
         std::vector<int> triangles;
-        if (auto mesh = Utility::CombineMeshes(go, GetTransform()->WorldToLocalMatrix())) {
+        if (auto mesh = MeshUtility::CombineMeshes(go, GetTransform()->WorldToLocalMatrix())) {
             vertices = mesh->vertices;
             for (const auto& sub : mesh->submeshes)
                 for (uint32_t i : sub) triangles.push_back(static_cast<int>(i));

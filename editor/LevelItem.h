@@ -18,7 +18,7 @@
 //   3. the enable flags follow the parameter records found (first of each
 //      class); the records become _param_*.
 //   4. the collider is applied once the model is there: Default fits the box
-//      to the visible bounds (Utility::GetBounds; a width below 0.01 becomes
+//      to the visible bounds (MeshUtility::GetBounds; a width below 0.01 becomes
 //      0.5) and then, like Box, sets a box collider; Sphere a sphere
 //      collider; Mesh a mesh collider of the combined meshes; no record
 //      destroys the collider.

@@ -8,9 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "levelmaker/InteractItem.h"
-#include "levelmaker/SimpleData.h"
-#include "levelmaker/Utility.h"
+#include "game/InteractItem.h"
+#include "game/SimpleData.h"
+#include "game/Utility.h"
 
 #include <charconv>
 #include <cmath>

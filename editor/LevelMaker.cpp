@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "levelmaker/InteractItem.h"
+#include "game/InteractItem.h"
 
 #include <algorithm>
 

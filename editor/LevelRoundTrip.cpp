@@ -4,8 +4,8 @@
 #include "editor/LevelMaker.h"
 
 #include "engine/core/SceneObject.h"
-#include "levelmaker/IDataCell.h"
-#include "levelmaker/InteractItem.h"
+#include "game/IDataCell.h"
+#include "game/InteractItem.h"
 
 namespace pellum::levelmaker {
 

@@ -2,7 +2,7 @@
 
 #include "game/GameSetting.h"
 #include "game/RuntimeGlobalValue_C.h"
-#include "levelmaker/InteractItemType.h"
+#include "game/InteractItemType.h"
 #include "levelmaker/ScenceInteractItem.h"
 #include "levelmaker/ScenceInteractObjectManager.h"
 

@@ -1,5 +1,7 @@
 #include "framework/Helper.h"
 
+#include "framework/GlobalDefine_C.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -146,9 +148,6 @@ int64_t Helper::GenerateId() {
     return static_cast<int64_t>(v);
 }
 
-std::string Helper::NameSpace() {
-    if (NameSpaceSource) return NameSpaceSource();
-    return "pellum.common.";
-}
+std::string Helper::NameSpace() { return GlobalDefine_C::NameSpace; }
 
 }  // namespace pellum::common

@@ -181,10 +181,9 @@ public:
     template <class T>
     static std::shared_ptr<T> CreateObjectByType(const ClassInfo* t, const std::vector<std::any>& param = {});
 
-    // The class-name prefix of CreateObjectByName: NameSpaceSource() when
-    // set (the game's GlobalDefine_C installs it), else "pellum.common.".
+    // The class-name prefix of CreateObjectByName: GlobalDefine_C::NameSpace
+    // ("pellum.common." until the game sets its own).
     static std::string NameSpace();
-    static inline std::function<std::string()> NameSpaceSource;
 
     // Waits for the end of the frame, reads the screen into an RGB texture,
     // waits a frame, writes it as PNG to filePath + "/" + fileName when both

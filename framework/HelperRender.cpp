@@ -8,12 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SystemInfo.h"
-// The UI root type comes from the widget layer; a build without it has no
-// UI roots to pass.
-#if __has_include("engine/widgets/Widget.h")
 #include "engine/widgets/Widget.h"
-#define QR_HAVE_WIDGETS 1
-#endif
 
 #include <algorithm>
 
@@ -65,9 +60,7 @@ engine::Vector3 Helper::ToScreenScale(engine::Transform* transform, engine::Vect
 }
 
 engine::Vector3 Helper::ToScreenScale(engine::UIRoot* uiRoot, engine::Vector3 lossyScale) {
-#ifdef QR_HAVE_WIDGETS
     if (uiRoot) return DivideByRootScale(uiRoot, lossyScale);
-#endif
     return {};
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "levelmaker/IDataCell.h"
-#include "levelmaker/InteractItem.h"
+#include "game/IDataCell.h"
+#include "game/InteractItem.h"
 
 using pellum::levelmaker::IDataCell;
 using pellum::levelmaker::InteractItem;

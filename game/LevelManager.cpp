@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/RuntimeGlobalValue.h"
 #include "game/SaveDataHelper.h"
-#include "levelmaker/Utility.h"
+#include "game/Utility.h"
 
 namespace orvane::indiegame {
 

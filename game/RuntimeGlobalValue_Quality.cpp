@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/render/QualitySettings.h"
+#include "engine/core/QualitySettings.h"
 #include "framework/UIEventType.h"
 #include "game/SaveDataHelper.h"
 

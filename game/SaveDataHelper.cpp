@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/resources/AppPaths.h"
-#include "levelmaker/Utility.h"
+#include "game/Utility.h"
 
 namespace orvane::indiegame {
 

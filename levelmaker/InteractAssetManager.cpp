@@ -1,6 +1,6 @@
 #include "levelmaker/InteractAssetManager.h"
 
-#include "levelmaker/InteractItemType.h"
+#include "game/InteractItemType.h"
 #include "levelmaker/SIIControlBase.h"
 #include "levelmaker/ScenceInteractItem.h"
 

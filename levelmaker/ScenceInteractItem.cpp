@@ -1,8 +1,8 @@
 #include "levelmaker/ScenceInteractItem.h"
 
-#include "levelmaker/IIParam_Collider.h"
+#include "game/IIParam_Collider.h"
 #include "levelmaker/SIIControlBase.h"
-#include "levelmaker/Utility.h"
+#include "levelmaker/UtilityMeshes.h"
 
 #include "game/LayerDefine.h"
 
@@ -86,7 +86,7 @@ void ScenceInteractItem::ApplyCollider() {
         auto* meshCollider = GetOrAdd<engine::MeshCollider>(go);
         std::vector<engine::Vector3> vertices;
         std::vector<int> triangles;
-        if (auto mesh = Utility::CombineMeshes(go, GetTransform()->WorldToLocalMatrix())) {
+        if (auto mesh = MeshUtility::CombineMeshes(go, GetTransform()->WorldToLocalMatrix())) {
             vertices = mesh->vertices;
             for (const auto& sub : mesh->submeshes)
                 for (uint32_t i : sub) triangles.push_back(static_cast<int>(i));

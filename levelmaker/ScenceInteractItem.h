@@ -12,7 +12,7 @@
 // a Tap item sends nothing. Only colliders on the item's own object are
 // heard (physics notices go to the collider's object).
 #include "engine/core/Component.h"
-#include "levelmaker/InteractItem.h"
+#include "game/InteractItem.h"
 
 #include <memory>
 #include <string>

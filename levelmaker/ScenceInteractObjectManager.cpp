@@ -1,7 +1,7 @@
 #include "levelmaker/ScenceInteractObjectManager.h"
 
 #include "levelmaker/InteractAssetManager.h"
-#include "levelmaker/LMAssets.h"
+#include "game/LMAssets.h"
 #include "levelmaker/ScenceInteractItem.h"
 
 #include "framework/GlobalEvent.h"

@@ -17,7 +17,7 @@
 // scene change has destroyed it. Clear() at level exit ends and recycles
 // every built item in build order and drops the records not yet built.
 #include "framework/MBSingleton.h"
-#include "levelmaker/InteractItem.h"
+#include "game/InteractItem.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"

@@ -1,4 +1,4 @@
-#include "levelmaker/Utility.h"
+#include "levelmaker/UtilityMeshes.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -7,7 +7,7 @@
 
 namespace pellum::levelmaker {
 
-std::shared_ptr<engine::Mesh> Utility::CombineMeshes(engine::SceneObject* go, const engine::Matrix4x4& toLocal) {
+std::shared_ptr<engine::Mesh> MeshUtility::CombineMeshes(engine::SceneObject* go, const engine::Matrix4x4& toLocal) {
     if (!go) return nullptr;
     std::vector<engine::MeshFilter*> filters;
     go->GetComponentsInChildren(filters, true);
@@ -20,7 +20,7 @@ std::shared_ptr<engine::Mesh> Utility::CombineMeshes(engine::SceneObject* go, co
     return engine::Mesh::Combine(parts);
 }
 
-engine::Bounds Utility::GetBounds(engine::SceneObject* go) {
+engine::Bounds MeshUtility::GetBounds(engine::SceneObject* go) {
     if (!go) return {};
     engine::Transform* t = go->GetTransform();
     engine::Bounds box(t->Position(), engine::Vector3::Zero());

@@ -9,9 +9,9 @@
 
 namespace Common {
 
-using orvane::indiegame::WebMethod;
-using orvane::indiegame::WebRequestDesc;
-using orvane::indiegame::WebTransfer;
+using engine::WebMethod;
+using engine::WebRequestDesc;
+using engine::WebTransfer;
 
 std::string NetRequest::SerializeSimpleForm(const Fields& formFields) {
     std::string out;

@@ -1,13 +1,13 @@
 #pragma once
 // One HTTP GET or POST with a time-out, awaited by a routine; the transfer
-// itself runs on the background web worker (assets/WebTransfer.h), so the
+// itself runs on the background web worker (engine/net/WebTransfer.h), so the
 // main thread never waits on the network.
 //
 //   auto res = std::make_shared<Common::NetAsyncResult>();
 //   co_await Common::NetRequest::Request(NetRequest::HttpMethod::POST, url, fields, {}, res);
 //
 // Fields and headers keep their insertion order (the order they are sent in).
-#include "assets/WebTransfer.h"
+#include "engine/net/WebTransfer.h"
 #include "platform/NetAsyncResult.h"
 
 #include "engine/core/Routine.h"
@@ -40,7 +40,7 @@ public:
     // The request, built but not sent: POST with `fields` as a URL-encoded
     // form body, or GET to url + "?" + SerializeSimpleForm(fields); the
     // time-out; each header with a non-empty value.
-    static orvane::indiegame::WebRequestDesc NewRequest(HttpMethod method, const std::string& url,
+    static engine::WebRequestDesc NewRequest(HttpMethod method, const std::string& url,
                                                         const Fields& fields, const Fields& headers);
     // key=value pairs joined with "&", keys and values percent-escaped
     // (a space is "%20"); "" for no fields.

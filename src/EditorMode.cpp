@@ -6,9 +6,9 @@
 #include "editor/LevelEditor.h"
 #include "editor/LevelFile.h"
 #include "game/flow/GameFlow.h"
-#include "game/flow/GameParam.h"
+#include "game/FlowPort.h"
+#include "game/GameParam.h"
 #include "game/RuntimeGlobalValue.h"
-#include "ui/UiLinks.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -90,7 +90,7 @@ public:
         if (!requested_ && state == start) {
             requested_ = true;
             engine::Log::Info("Play-test: entering " + level);
-            orvane::indiegame::UiFlow::StartLevel(level);
+            orvane::indiegame::FlowPort::StartLevel(level);
             return;
         }
         if (requested_ && state == gaming) entered_ = true;

@@ -15,7 +15,7 @@
 #include "game/GameTypes.h"
 #include "game/flow/GameFlowTypes.h"
 #include "levelmaker/ItemTypes.h"
-#include "levelmaker/controls/PointControlTypes.h"
+#include "controls/points/PointControlTypes.h"
 #include "controls/enemies/EnemyControlTypes.h"
 #include "platform/HttpCommunication.h"
 #include "platform/PlatformTypes.h"

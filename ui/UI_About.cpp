@@ -1,6 +1,7 @@
 #include "ui/UI_About.h"
 
 #include "ui/UIManager.h"
+#include "game/FlowPort.h"
 #include "ui/UiLinks.h"
 #include "ui/UiTweens.h"
 
@@ -62,6 +63,6 @@ engine::Routine UI_About_End::MusicCheck() {
 
 void UI_About_End::OnHide() {
     UIBase::OnHide();
-    UiFlow::Reboot();
+    FlowPort::Reboot();
 }
 }  // namespace orvane::indiegame

@@ -2,6 +2,7 @@
 
 #include "ui/UIManager.h"
 #include "ui/UI_Localization.h"
+#include "game/FlowPort.h"
 #include "ui/UiLinks.h"
 
 #include "framework/UIEventType.h"
@@ -89,7 +90,7 @@ void UI_LevelMap::OnClickEventEntry(engine::SceneObject* clickedObj) {
         ApplyLevels(false);
     } else if (name.starts_with("Level-")) {
         const int level = NumberAfter(name, "Level-");
-        UiFlow::StartLevel(LevelManager::GetSelectLevel(selectChapter, level));
+        FlowPort::StartLevel(LevelManager::GetSelectLevel(selectChapter, level));
     } else if (name == "BackBtn") {
         if (UIManager* ui = UIManager::Instance()) ui->CloseUI(ScreenName(), false);
         Notify(UIEventType::HideUIGirl, std::any(false));

@@ -1,6 +1,7 @@
 #include "ui/UI_PauseMenu.h"
 
 #include "ui/UIManager.h"
+#include "game/FlowPort.h"
 #include "ui/UiLinks.h"
 
 #include "framework/UIEventType.h"
@@ -37,13 +38,13 @@ void UI_PauseMenu::OnClickEventEntry(engine::SceneObject* clickedObj) {
             if (UIManager* ui = UIManager::Instance()) ui->CloseUI("UI_PauseMenu", true);
         });
     } else if (name == "RestartBtn") {
-        ClickLine(clickedObj, [] { UiFlow::RestartLevel(); });
+        ClickLine(clickedObj, [] { FlowPort::RestartLevel(); });
     } else if (name == "OptionBtn") {
         ClickLine(clickedObj, [] {
             if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_Option");
         });
     } else if (name == "QuitBtn") {
-        ClickLine(clickedObj, [] { UiFlow::BackToMenu(); });
+        ClickLine(clickedObj, [] { FlowPort::BackToMenu(); });
     }
 }
 
@@ -65,9 +66,9 @@ void UI_Lose::OnClickEventEntry(engine::SceneObject* clickedObj) {
     if (!clickedObj) return;
     const std::string& name = clickedObj->Name();
     if (name == "RestartBtn")
-        ClickLine(clickedObj, [] { UiFlow::RestartLevel(); });
+        ClickLine(clickedObj, [] { FlowPort::RestartLevel(); });
     else if (name == "QuitBtn")
-        ClickLine(clickedObj, [] { UiFlow::BackToMenu(); });
+        ClickLine(clickedObj, [] { FlowPort::BackToMenu(); });
 }
 
 }  // namespace orvane::indiegame

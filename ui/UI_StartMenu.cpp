@@ -1,6 +1,7 @@
 #include "ui/UI_StartMenu.h"
 
 #include "ui/UIManager.h"
+#include "game/FlowPort.h"
 #include "ui/UiLinks.h"
 #include "ui/UiTweens.h"
 
@@ -52,7 +53,7 @@ void UI_StartMenu::NewGame(bool goAhead) {
     if (!goAhead) return;
     SaveDataHelper::Clear();
     SaveDataHelper::SetBool("IsContinueGame", true);
-    UiFlow::StartLevel(fmt::format("Level-{0}-{1}", 1, 1));
+    FlowPort::StartLevel(fmt::format("Level-{0}-{1}", 1, 1));
 }
 
 void UI_StartMenu::OnClickEventEntry(engine::SceneObject* clickedObj) {

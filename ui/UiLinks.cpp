@@ -15,14 +15,6 @@ namespace orvane::indiegame {
 
 namespace {
 
-void RequestState(GameState state, std::shared_ptr<GameParam> param) {
-    if (!UiFlow::switchTo) {
-        engine::Log::Error("No game flow to switch to state " + std::to_string(static_cast<int>(state)));
-        return;
-    }
-    UiFlow::switchTo(state, std::move(param));
-}
-
 engine::Component* BlurEffect() { return pellum::common::RuntimeGlobalValue_C::BlurBox.Get(); }
 
 const engine::FieldInfo* BlurField(engine::Component* c) {
@@ -31,22 +23,6 @@ const engine::FieldInfo* BlurField(engine::Component* c) {
 }
 
 }  // namespace
-
-void UiFlow::StartLevel(const std::string& levelName) {
-    RequestState(GameState::Gaming, GameParam::GetParam(GameParam::EEnterType::Start, levelName));
-}
-
-void UiFlow::RestartLevel() {
-    RequestState(GameState::Gaming, GameParam::GetParam(GameParam::EEnterType::Restart, ""));
-}
-
-void UiFlow::BackToMenu() {
-    RequestState(GameState::Start, nullptr);
-}
-
-void UiFlow::Reboot() {
-    RequestState(GameState::Boot, nullptr);
-}
 
 void UiAudio::SetScale(float scale, bool exceptBackground) {
     if (setScale) return setScale(scale, exceptBackground);

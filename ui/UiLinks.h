@@ -1,9 +1,8 @@
 #pragma once
-// The screens' links to modules outside the UI: the game flow, the sound
-// manager and the camera's blur effect. Screens call only these, so each
-// link is one place to change and tests can watch it. Main thread only.
-#include "game/flow/GameParam.h"
-
+// The screens' links to modules outside the UI: the sound manager and the
+// camera's blur effect (the game flow is asked through game/FlowPort.h).
+// Screens call only these, so each link is one place to change and tests
+// can watch it. Main thread only.
 #include "engine/tween/Tween.h"
 
 #include <functional>
@@ -11,23 +10,6 @@
 #include <string>
 
 namespace orvane::indiegame {
-
-// Level entry and the top-level states. The game flow connects itself
-// when it comes up (GameFlow::Awake sets switchTo to its SwicthTo); until
-// then a request is logged and dropped.
-struct UiFlow {
-    using Switch = std::function<void(GameState state, std::shared_ptr<GameParam> param)>;
-    static inline Switch switchTo;
-
-    // Gaming with GameParam Start and `levelName` ("Level-1-1").
-    static void StartLevel(const std::string& levelName);
-    // Gaming with GameParam Restart and no name: the current level again.
-    static void RestartLevel();
-    // The start state, no parameter.
-    static void BackToMenu();
-    // The boot state: the game starts over with the start-up cards.
-    static void Reboot();
-};
 
 // The sound manager (AudioAssetManager). A link that is set replaces the
 // manager (tests watch the calls through them).

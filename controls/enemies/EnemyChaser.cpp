@@ -3,10 +3,10 @@
 #include "controls/enemies/EnemyLog.h"
 #include "controls/enemies/EnemyStates.h"
 
-#include "levelmaker/IIParam_Move.h"
+#include "game/IIParam_Move.h"
 #include "levelmaker/ItemTrace.h"
 #include "levelmaker/ScenceInteractItem.h"
-#include "levelmaker/controls/EndPoint_Control.h"
+#include "controls/points/EndPoint_Control.h"
 
 #include "characters/PathMoveControl.h"
 #include "characters/PlayerState.h"

@@ -4,7 +4,7 @@
 
 #include "framework/Helper.h"
 #include "game/GameSetting.h"
-#include "game/LightTools.h"
+#include "levelmaker/LightTools.h"
 #include "game/RuntimeGlobalValue.h"
 #include "game/SaveDataHelper.h"
 

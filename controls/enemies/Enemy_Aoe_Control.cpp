@@ -5,7 +5,7 @@
 
 #include "levelmaker/ScenceInteractItem.h"
 #include "levelmaker/ScenceInteractObjectManager.h"
-#include "levelmaker/controls/EndPoint_Control.h"
+#include "controls/points/EndPoint_Control.h"
 
 #include "assets/AudioAssetManager.h"
 #include "assets/EffectAssetManager.h"

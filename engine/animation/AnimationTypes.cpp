@@ -25,9 +25,7 @@ void RegisterAnimationTypes() {
         .Field("defaultState", &Animator::defaultState)
         .Field("updateMode", &Animator::updateMode)
         .Field("speed", &Animator::speed);
-#ifdef QR_ANIMATION_WITH_RENDER
     InstallRendererMaterialHooks();
-#endif
 }
 
 }  // namespace engine

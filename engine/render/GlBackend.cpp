@@ -10,7 +10,7 @@
 #include "engine/render/GlPrograms.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/QualitySettings.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/QualitySettings.h"
+#include "engine/core/QualitySettings.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,10 +3,9 @@
 #include "game/flow/GameStates.h"
 
 #include "assets/AudioAssetManager.h"
-#include "game/GlobalDefine_C.h"
+#include "framework/GlobalDefine_C.h"
 #include "game/RuntimeGlobalValue_C.h"
 #include "game/SaveDataHelper.h"
-#include "ui/UiLinks.h"
 
 #include "engine/core/EventTrace.h"
 #include "engine/core/Time.h"
@@ -14,23 +13,10 @@
 
 namespace orvane::indiegame {
 
-const char* GameStateName(int s) {
-    switch (s) {
-        case -1: return "Dummy";
-        case 0: return "Boot";
-        case 1: return "Start";
-        case 2: return "Gaming";
-        case 3: return "End";
-    }
-    return "Unknown";
-}
-
 void GameFlow::Awake() {
     Instance = this;
-    // Screens and items request state changes through this link.
-    UiFlow::switchTo = [](GameState state, std::shared_ptr<GameParam> param) {
-        if (GameFlow* flow = Instance.Get()) flow->SwicthTo(state, std::move(param));
-    };
+    // Screens, items and the player's states ask for state changes here.
+    FlowPort::Install(this);
     FSMOwner::Awake();  // SetUpFSM
     engine::Time::SetTargetFrameRate(60);
     // Screen sleep is the window's business: the desktop window never dims.
@@ -46,6 +32,15 @@ void GameFlow::Awake() {
     }
     SwicthTo(GameState::Boot);
 }
+
+void GameFlow::OnDestroy() {
+    FlowPort::Remove(this);
+    FSMOwner::OnDestroy();
+}
+
+void GameFlow::RequestState(GameState state, std::shared_ptr<GameParam> param) { SwicthTo(state, std::move(param)); }
+
+engine::SceneObject* GameFlow::ShadowGroundTemplate() { return ShadowGround.Get(); }
 
 void GameFlow::SetUpFSM() {
     FSMOwner::SetUpFSM();

@@ -6,7 +6,7 @@
 #include "assets/PlayerAssetManager.h"
 #include "assets/SoundType.h"
 #include "game/GameSetting.h"
-#include "game/LightTools.h"
+#include "levelmaker/LightTools.h"
 #include "game/RuntimeGlobalValue.h"
 #include "game/RuntimeGlobalValue_C.h"
 #include "game/SaveDataHelper.h"

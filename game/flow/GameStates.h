@@ -2,7 +2,7 @@
 // The game flow's states. Each Enter starts the state's auto-step routine on
 // the GameFlow component; Exit stops it wherever it is.
 #include "game/flow/GameFlow.h"
-#include "game/flow/GameParam.h"
+#include "game/GameParam.h"
 
 #include "framework/FSMState.h"
 

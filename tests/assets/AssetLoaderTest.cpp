@@ -1,8 +1,8 @@
 #include "assets/AssetLoader.h"
 
 #include "assets/AssetsTestSupport.h"
-#include "assets/TestHttpServer.h"
-#include "assets/WebTransfer.h"
+#include "support/TestHttpServer.h"
+#include "engine/net/WebTransfer.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -17,7 +17,7 @@ using orvane::indiegame::AssetLoader;
 using orvane::indiegame::AssetPath;
 using orvane::indiegame::PackAsset;
 using orvane::indiegame::TextAsset;
-using orvane::indiegame::WebTransfer;
+using engine::WebTransfer;
 using testing_support::AssetsHarness;
 using testing_support::TestHttpServer;
 

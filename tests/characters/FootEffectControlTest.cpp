@@ -5,7 +5,7 @@
 #include "characters/FootEffect.h"
 #include "characters/FootEffectControl.h"
 
-#include "game/flow/GameFlow.h"
+#include "game/FlowPort.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Transform.h"
@@ -132,11 +132,14 @@ TEST_F(FootEffectControlTest, DisabledEffectsMakeNeitherPrintsNorSplashes) {
 }
 
 TEST_F(FootEffectControlTest, ChapterFourAfterItsFirstLevelCarriesAFixedGroundShadow) {
-    engine::SceneObject* flowObj = engine::SceneObject::Create("GameFlow");
-    flowObj->SetActive(false);  // a stand-in: never boots
-    GameFlow* flow = flowObj->AddComponent<GameFlow>();
-    flow->ShadowGround = h.engine.LoadTemplate("ShadowGround");
-    GameFlow::Instance = flow;
+    // A stand-in for the game flow that only holds the template.
+    struct ShadowFlow : IFlowPort {
+        engine::Ref<engine::SceneObject> shadow;
+        void RequestState(GameState, std::shared_ptr<GameParam>) override {}
+        engine::SceneObject* ShadowGroundTemplate() override { return shadow.Get(); }
+    } flow;
+    flow.shadow = h.engine.LoadTemplate("ShadowGround");
+    FlowPort::Install(&flow);
 
     EXPECT_EQ(Start("Level-4-1")->shadowGround.Get(), nullptr);
     FootEffectControl* feet = Start("Level-4-2");
@@ -146,7 +149,7 @@ TEST_F(FootEffectControlTest, ChapterFourAfterItsFirstLevelCarriesAFixedGroundSh
     model->GetTransform()->SetEulerAngles({0, 170, 0});
     h.RunFrames(1);
     EXPECT_NEAR(engine::Quaternion::Angle(shadow->Rotation(), engine::Quaternion::Euler(0, 45, 0)), 0, 0.01f);
-    GameFlow::Instance.Reset();
+    FlowPort::Remove(&flow);
 }
 
 }  // namespace

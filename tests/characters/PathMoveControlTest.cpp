@@ -3,7 +3,7 @@
 
 #include "characters/PathMoveControl.h"
 
-#include "levelmaker/IIParam_Move.h"
+#include "game/IIParam_Move.h"
 
 #include "engine/core/Transform.h"
 

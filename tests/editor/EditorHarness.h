@@ -7,7 +7,7 @@
 #include "editor/EditorTypes.h"
 #include "editor/LevelItem.h"
 #include "editor/LevelMaker.h"
-#include "levelmaker/InteractItem.h"
+#include "game/InteractItem.h"
 #include "levelmaker/ItemTypes.h"
 
 #include "engine/core/SceneObject.h"

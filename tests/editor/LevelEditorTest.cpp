@@ -8,9 +8,9 @@
 #include "editor/EditorPanel.h"
 #include "editor/LevelEditor.h"
 #include "editor/LevelFile.h"
-#include "levelmaker/IDataCell.h"
-#include "levelmaker/IIParam_Collider.h"
-#include "levelmaker/IIParam_Move.h"
+#include "game/IDataCell.h"
+#include "game/IIParam_Collider.h"
+#include "game/IIParam_Move.h"
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

@@ -3,10 +3,10 @@
 // boxes and stars, paths in world space, and the list as a whole.
 #include "EditorHarness.h"
 
-#include "levelmaker/IIParam_Collider.h"
-#include "levelmaker/IIParam_Move.h"
-#include "levelmaker/InteractItem.h"
-#include "levelmaker/SimpleData.h"
+#include "game/IIParam_Collider.h"
+#include "game/IIParam_Move.h"
+#include "game/InteractItem.h"
+#include "game/SimpleData.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"

@@ -6,8 +6,8 @@
 
 #include "GameTypes.h"
 #include "editor/LevelRoundTrip.h"
-#include "levelmaker/IDataCell.h"
-#include "levelmaker/InteractItem.h"
+#include "game/IDataCell.h"
+#include "game/InteractItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "framework/ClassRegistry.h"
+#include "framework/GlobalDefine_C.h"
 #include "framework/Helper.h"
 
 #include "support/EngineHarness.h"
@@ -9,6 +10,7 @@
 #include <string>
 
 using pellum::common::ClassRegistry;
+using pellum::common::GlobalDefine_C;
 using pellum::common::Helper;
 
 namespace {
@@ -40,7 +42,7 @@ protected:
         r.Register<Executor_Fail, Executor>("tests.story.Executor_Fail").Constructor<int>();
         r.Register<Unrelated>("pellum.common.Unrelated").Constructor<>();
     }
-    void TearDown() override { Helper::NameSpaceSource = nullptr; }
+    void TearDown() override { GlobalDefine_C::NameSpace = "pellum.common."; }
     testing_support::EngineHarness h;
 };
 
@@ -77,7 +79,7 @@ TEST_F(ClassRegistryTest, AskingForAnUndeclaredBaseIsReported) {
 TEST_F(ClassRegistryTest, ByNameUsesTheNamespacePrefix) {
     EXPECT_EQ(Helper::NameSpace(), "pellum.common.");
     EXPECT_NE(Helper::CreateObjectByName<Unrelated>("Unrelated"), nullptr);
-    Helper::NameSpaceSource = [] { return std::string("tests.story."); };
+    GlobalDefine_C::NameSpace = "tests.story.";
     Action a{"run"};
     auto e = Helper::CreateObjectByName<Executor>("Executor_Move", {&a, 1});
     ASSERT_NE(e, nullptr);

@@ -1,4 +1,5 @@
 #include "framework/Helper.h"
+#include "framework/GlobalDefine_C.h"
 
 #include "engine/core/SceneObject.h"
 #include "support/EngineHarness.h"
@@ -213,4 +214,11 @@ TEST(HelperData, ProbabilityIndexWalksTheEntries) {
 
 TEST(HelperData, GeneratedIdsDiffer) {
     EXPECT_NE(Helper::GenerateId(), Helper::GenerateId());
+}
+
+TEST(HelperNames, ClassNamePrefixFollowsGlobalDefine) {
+    EXPECT_EQ(pellum::common::Helper::NameSpace(), "pellum.common.");
+    pellum::common::GlobalDefine_C::NameSpace = "orvane.indiegame.";
+    EXPECT_EQ(pellum::common::Helper::NameSpace(), "orvane.indiegame.");
+    pellum::common::GlobalDefine_C::NameSpace = "pellum.common.";
 }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Helper.h"
-#include "game/GlobalDefine_C.h"
 #include "game/LayerDefine.h"
 #include "game/SaveDataHelper.h"
 
@@ -32,15 +30,6 @@ TEST(RuntimeGlobalValueTest, QualityLevelComesFromTheSaveStore) {
     SaveDataHelper::SetInt("QualityLevel", 2);
     EXPECT_EQ(RuntimeGlobalValue::QALevel(), RuntimeGlobalValue_C::QualityLevel::High);
     SaveDataHelper::Cache() = SaveTable();
-}
-
-TEST(RuntimeGlobalValueTest, ClassNamePrefixFollowsGlobalDefine) {
-    pellum::common::GlobalDefine_C::Install();
-    EXPECT_EQ(pellum::common::Helper::NameSpace(), "pellum.common.");
-    pellum::common::GlobalDefine_C::NameSpace = "orvane.indiegame.";
-    EXPECT_EQ(pellum::common::Helper::NameSpace(), "orvane.indiegame.");
-    pellum::common::GlobalDefine_C::NameSpace = "pellum.common.";
-    pellum::common::Helper::NameSpaceSource = nullptr;
 }
 
 TEST(RuntimeGlobalValueTest, LayersAndTags) {

@@ -2,7 +2,7 @@
 // the proximity notices it sends to what touches it.
 #include "ItemsHarness.h"
 
-#include "levelmaker/IIParam_Collider.h"
+#include "game/IIParam_Collider.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"

@@ -2,7 +2,7 @@
 // item's controller as TriggerIn / TriggerOut.
 #include "ItemsHarness.h"
 
-#include "levelmaker/IIParam_Collider.h"
+#include "game/IIParam_Collider.h"
 #include "levelmaker/ScenceInteractObjectManager.h"
 #include "levelmaker/ScenceInteractReceiver.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "levelmaker/Utility.h"
+#include "levelmaker/UtilityMeshes.h"
 #include "support/EngineHarness.h"
 
 namespace pellum::levelmaker {
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(UtilityMeshesTest, CombineMeshesTakesEveryFilterInItemSpace) {
     auto cube = engine::Mesh::Primitive("Cube");
-    auto combined = Utility::CombineMeshes(root, root->GetTransform()->WorldToLocalMatrix());
+    auto combined = MeshUtility::CombineMeshes(root, root->GetTransform()->WorldToLocalMatrix());
     ASSERT_TRUE(combined);
     EXPECT_EQ(combined->vertices.size(), 3 * cube->vertices.size());
     combined->RecalculateBounds();
@@ -46,13 +46,13 @@ TEST_F(UtilityMeshesTest, CombineMeshesTakesEveryFilterInItemSpace) {
     EXPECT_NEAR(b.Max().x, 2.5f, 1e-5f);
     EXPECT_NEAR(b.Max().z, 6.5f, 1e-5f);  // the inactive child counts too
 
-    EXPECT_FALSE(Utility::CombineMeshes(nullptr, engine::Matrix4x4::Identity()));
+    EXPECT_FALSE(MeshUtility::CombineMeshes(nullptr, engine::Matrix4x4::Identity()));
     auto* bare = engine::SceneObject::Create("Bare");
-    EXPECT_FALSE(Utility::CombineMeshes(bare, engine::Matrix4x4::Identity()));
+    EXPECT_FALSE(MeshUtility::CombineMeshes(bare, engine::Matrix4x4::Identity()));
 }
 
 TEST_F(UtilityMeshesTest, GetBoundsEnclosesActiveRenderersWithCentreInItemSpace) {
-    engine::Bounds b = Utility::GetBounds(root);
+    engine::Bounds b = MeshUtility::GetBounds(root);
     EXPECT_NEAR(b.center.x, 1, 1e-5f);
     EXPECT_NEAR(b.center.z, 0, 1e-5f);
     EXPECT_NEAR(b.Size().x, 3, 1e-5f);
@@ -60,7 +60,7 @@ TEST_F(UtilityMeshesTest, GetBoundsEnclosesActiveRenderersWithCentreInItemSpace)
 
     auto* empty = engine::SceneObject::Create("Empty");
     empty->GetTransform()->SetPosition({4, 5, 6});
-    engine::Bounds none = Utility::GetBounds(empty);
+    engine::Bounds none = MeshUtility::GetBounds(empty);
     EXPECT_EQ(none.center, Vector3::Zero());
     EXPECT_EQ(none.Size(), Vector3::Zero());
 }

@@ -1,6 +1,6 @@
 #include "platform/HttpCommunication.h"
 
-#include "assets/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "platform/PlatformTestSupport.h"
 
 #include "BuildSettings.h"

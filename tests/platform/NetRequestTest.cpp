@@ -1,7 +1,7 @@
 #include "platform/NetRequest.h"
 
 #include "assets/AssetsTestSupport.h"
-#include "assets/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 
 #include "engine/core/SceneObject.h"
 

@@ -13,7 +13,7 @@
 // Taps repeat every kTapEvery frames, so one lands once the screen has
 // animated in whenever the answer arrives, and their trace lines tell how
 // far the game has run.
-#include "assets/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 
 #include "BuildSettings.h"
 

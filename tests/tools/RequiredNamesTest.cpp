@@ -26,7 +26,7 @@ using orvane::indiegame::SoundType;
 
 // The folders of the game's own code (not the engine, not the tests).
 const char* const kGameFolders[] = {"framework", "game",     "levelmaker", "characters", "storymaker",
-                                    "assets",    "ui",       "platform",   "effects",    "src"};
+                                    "assets",    "ui",       "platform",   "effects",    "controls",   "src"};
 
 struct Need {
     std::string list;  // key of required-names.json
@@ -164,7 +164,7 @@ TEST(RequiredNamesTest, EveryInteractItemTypeHasItsTemplateListed) {
     std::set<std::string> templates;
     for (const engine::JsonValue& n : (*parsed.value)["templates"].AsArray()) templates.insert(n.AsString());
 
-    const std::string header = Slurp(source / "levelmaker" / "InteractItemType.h");
+    const std::string header = Slurp(source / "game" / "InteractItemType.h");
     const std::regex member(R"x(\{"(\w+)",\s*E::\w+\})x");
     int types = 0;
     for (std::sregex_iterator it(header.begin(), header.end(), member), end; it != end; ++it) {

@@ -14,6 +14,7 @@
 #include "assets/AssetsTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/MBSingleton.h"
+#include "game/FlowPort.h"
 #include "game/GameTypes.h"
 #include "game/SaveDataHelper.h"
 #include "platform/PlatformTypes.h"
@@ -71,18 +72,12 @@ protected:
         });
         for (int id = -4; id <= 5; ++id)
             orvane::indiegame::UIManager::Event.Subscribe(id, Recorder());
-        orvane::indiegame::UiFlow::switchTo = [this](orvane::indiegame::GameState s,
-                                                      std::shared_ptr<orvane::indiegame::GameParam> p) {
-            static const char* kStates[] = {"Boot", "Start", "Gaming"};
-            std::string line = kStates[static_cast<int>(s)];
-            if (p) line += std::string(p->EnterType == orvane::indiegame::GameParam::EEnterType::Start ? " Start " : " Restart ") + p->LevelName;
-            flow.push_back(line);
-        };
+        orvane::indiegame::FlowPort::Install(&flowPort);
     }
     ~UiTest() override {
         for (int id = -4; id <= 5; ++id) orvane::indiegame::UIManager::Event.Unsubscribe(id, Recorder());
         engine::EventTrace::RemoveListener(traceId);
-        orvane::indiegame::UiFlow::switchTo = nullptr;
+        orvane::indiegame::FlowPort::Remove(&flowPort);
         orvane::indiegame::UiAudio::setScale = nullptr;
         orvane::indiegame::UiAudio::pauseBackground = nullptr;
         orvane::indiegame::UiAudio::isPlayBackground = nullptr;
@@ -132,6 +127,18 @@ protected:
     std::vector<std::string> channel;
     std::vector<std::string> trace;
     std::vector<std::string> flow;
+    // Stands in for the game flow and writes each request to `flow`.
+    struct RecordingFlow : orvane::indiegame::IFlowPort {
+        std::vector<std::string>* out;
+        explicit RecordingFlow(std::vector<std::string>* o) : out(o) {}
+        void RequestState(orvane::indiegame::GameState s, std::shared_ptr<orvane::indiegame::GameParam> p) override {
+            static const char* kStates[] = {"Boot", "Start", "Gaming"};
+            std::string line = kStates[static_cast<int>(s)];
+            if (p) line += std::string(p->EnterType == orvane::indiegame::GameParam::EEnterType::Start ? " Start " : " Restart ") + p->LevelName;
+            out->push_back(line);
+        }
+        engine::SceneObject* ShadowGroundTemplate() override { return nullptr; }
+    } flowPort{&flow};
 
     engine::InputSystem input;
     engine::WidgetSystem widgets;

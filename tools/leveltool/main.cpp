@@ -22,8 +22,8 @@
 #include "engine/core/Log.h"
 #include "engine/resources/AppPaths.h"
 #include "engine/resources/Resources.h"
-#include "levelmaker/IDataCell.h"
-#include "levelmaker/InteractItem.h"
+#include "game/IDataCell.h"
+#include "game/InteractItem.h"
 
 using pellum::levelmaker::IDataCell;
 using pellum::levelmaker::InteractItem;

@@ -14,11 +14,11 @@
 #include "controls/enemies/Enemy_Control.h"
 #include "controls/enemies/Enemy_Invisible_Control.h"
 
-#include "levelmaker/IIParam_Move.h"
+#include "game/IIParam_Move.h"
 #include "levelmaker/ItemTrace.h"
 #include "levelmaker/ScenceInteractItem.h"
-#include "levelmaker/controls/EndPoint_Control.h"
-#include "levelmaker/controls/PointControlTypes.h"
+#include "controls/points/EndPoint_Control.h"
+#include "controls/points/PointControlTypes.h"
 
 #include "assets/EffectAssetManager.h"
 #include "characters/PlayerState.h"

@@ -1,4 +1,4 @@
-#include "engine/render/QualitySettings.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/render/SystemInfo.h"
 
 #include <gtest/gtest.h>
