@@ -1,12 +1,36 @@
 #pragma once
 // StoryManager decides whether and when a level's story scene plays: once
-// per save, at level begin, level end or in a trigger box. Reached through
-// StoryManager::Instance() (a component singleton).
+// per save, at level begin, at level end, or when the girl walks into the
+// story's trigger box. A component singleton (StoryManager::Instance()) on
+// a kept object of the first scene; it also carries the story's timeline.
 //
-// Story assets ("Story-c-l", companions "NoStory-c-l") and the timeline
-// that plays them come with the story player; until a level has an asset,
-// every Trigger calls its completion at once, which is exactly the rule for
-// a level without a story.
+// Names: level "Level-c-l" -> story "Story-c-l" (also the save key of its
+// seen flag, set when the story completes) and companion "NoStory-c-l",
+// which plays at Init in place of a story already seen.
+//
+// Init(level): called by the gaming state once the level scene is loaded,
+// before the level-begin trigger. Arms the position check of a Position
+// story (first after 1 s, then every 0.2 s, scaled time).
+//
+// Trigger(type, onComplete) calls onComplete exactly once:
+//   - at once when there is no story, it waits for another trigger type, or
+//     it was seen;
+//   - LevelBegin: after the story (the screen fades in from black again);
+//   - Position without GotoNextLevel: after the story;
+//   - LevelEnd, or GotoNextLevel set: when the fade to black over the
+//     story's last blackScreenTime seconds has ended (about when the story
+//     ends; blackScreenTime after the start for a shorter story).
+// A LevelBegin story with GotoNextLevel set ends the level before the girl
+// exists: its onComplete (which would create her) is not called; the next
+// level is requested when the fade to black ends.
+//
+// A Position story takes the girl, the level items and UI_Main away while it
+// plays and gives them back after (or starts the next level with
+// GotoNextLevel). The check waits while she is dead, has no control, or
+// UI_Main is closed (a camera tour, the end point's walk-out).
+#include "storymaker/SMAssets.h"
+#include "storymaker/SMEnums.h"
+
 #include "framework/MBSingleton.h"
 
 #include "engine/math/Vector.h"
@@ -15,24 +39,20 @@
 #include <memory>
 #include <string>
 
+namespace pellum::storymaker {
+class SMTimeLine;
+}
+
 namespace orvane::indiegame {
 
-enum class TriggerType : int { LevelBegin = 0, LevelEnd = 1, Position = 2 };
-
-// What the manager needs of a story asset.
-struct StoryAssetInfo {
-    TriggerType triggerType = TriggerType::LevelBegin;
-    bool GotoNextLevel = false;
-    engine::Vector3 triggerPos, triggerEuler, triggerSize{1, 1, 1};
-};
+using pellum::storymaker::TriggerType;
 
 class StoryManager : public pellum::common::MBSingleton<StoryManager> {
 public:
-    // Finds a story asset by name; empty when the level has none. The story
-    // player installs its loader here.
-    static inline std::function<std::shared_ptr<StoryAssetInfo>(const std::string& name)> LoadAsset;
+    static constexpr float kCheckDelay = 1.f;
+    static constexpr float kCheckInterval = 0.2f;
 
-    std::shared_ptr<StoryAssetInfo> smAsset;
+    std::shared_ptr<pellum::storymaker::SMAssets> smAsset;
     std::string storyName;
 
     StoryManager();
@@ -41,11 +61,23 @@ public:
     void OnCheckPos();
     // Strictly inside the box of the manager's transform (local position,
     // Euler angles and scale of the asset): each coordinate in the
-    // transform's local space lies within ±triggerSize of its axis.
+    // transform's local space lies within ±triggerSize of its axis, so the
+    // box reaches triggerSize² from its centre along each axis.
     bool CheckInTriggerBox(engine::Vector3 pos) const;
 
+    // The timeline playing now, if any.
+    pellum::storymaker::SMTimeLine* CurrentTimeLine() const;
+
 private:
+    pellum::storymaker::SMTimeLine* GetOrAddTimeLine();
     void ApplyTriggerBox();
+    void OnStoryComplete(TriggerType triggerType, std::function<void()> onComplete);
+    void StartFadeOut(float storyLength, std::function<void()> onComplete);
+    void OnPositionStory();
+    void GivePlayerBack();
+    static void RequestNextLevel();
+    // Ends a story still playing (a level left in the middle of one).
+    void StopStory();
 };
 
 }  // namespace orvane::indiegame

@@ -2,6 +2,9 @@
 
 #include "controls/enemies/EnemyLog.h"
 
+#include "levelmaker/ItemTrace.h"
+#include "levelmaker/ScenceInteractItem.h"
+
 #include "framework/Helper.h"
 #include "game/GameSetting.h"
 #include "levelmaker/LightTools.h"
@@ -24,6 +27,10 @@ using orvane::indiegame::RuntimeGlobalValue;
 using orvane::indiegame::SaveDataHelper;
 
 namespace {
+
+void Trace(const engine::Component* c, const std::string& what) {
+    if (auto* item = c->Owner()->GetComponent<ScenceInteractItem>()) TraceItem(*item, what);
+}
 
 orvane::indiegame::SaveTable* LevelTable() { return SaveDataHelper::GetTable(RuntimeGlobalValue::CurrentLevelName); }
 
@@ -67,6 +74,7 @@ bool EnemyColorCtr::InitColor(const std::string& id) {
     if (damaged) return true;  // keeps the colour it has, and stays
     const int level = stored.value_or(1);
     if (level > 4) {
+        Trace(this, "gone");
         Owner()->SetActive(false);
         return false;
     }
@@ -89,7 +97,10 @@ void EnemyColorCtr::SetColor(int level) {
     }
     const GameSetting& s = GameSetting::Instance();
     const engine::Color32* colours[] = {&s.enemyColor1, &s.enemyColor2, &s.enemyColor3, &s.enemyColor4};
-    if (level >= 1 && level <= 4) mat->SetColor("_Color", colours[level - 1]->ToColor());
+    if (level >= 1 && level <= 4) {
+        mat->SetColor("_Color", colours[level - 1]->ToColor());
+        Trace(this, "colour " + std::to_string(level));
+    }
     orvane::indiegame::LightTools::SwitchLightEffect(mat.get());
 }
 

@@ -5,6 +5,9 @@
 // as GameSetting::enemyColor1 .. enemyColor4 on the body ("Xiaoguai_jichu");
 // level 5 means the enemy has eaten four times and is gone from that level.
 //
+// Traces ("item", "TYPE#INDEX colour N") when colour N is shown and
+// ("item", "TYPE#INDEX gone") when the enemy leaves the level.
+//
 // A stored value that is not a whole number (a damaged save) is logged with
 // the enemy and the key; the enemy keeps the colour it has and stays.
 // Main thread only.

@@ -53,6 +53,8 @@ struct SmallContent {
     std::string out;
 };
 
+std::string Story(const std::string& action) { return R"({"triggerType":0,"actionList":[)" + action + "]}"; }
+
 TEST(ContentCheck, CleanContentPasses) {
     SmallContent c;
     EXPECT_EQ(c.Run(), 0) << c.out;
@@ -90,6 +92,20 @@ TEST(ContentCheck, EachKindOfGapIsNamed) {
         {"an unknown component type",
          [](auto& t) { t.Write("Resources/UI/UI_Other.json", R"({"name":"X","components":[{"type":"engine.Nope"}]})"); },
          "unknown component type \"engine.Nope\""},
+        {"a story's model", [](auto& t) { t.Write("Resources/Story-1-1.json", Story(R"({"type":"SABorn","obj":"Story/Nobody"})")); },
+         "Resources/Story-1-1.json: action 0: model \"Story/Nobody\" is missing"},
+        {"a story's clip",
+         [](auto& t) { t.Write("Resources/Story-1-1.json", Story(R"({"type":"SAAnimation","obj":"UI/UI_Card","anim":"Wave"})")); },
+         "action 0: model \"UI/UI_Card\" has no clip \"Wave\""},
+        {"a story's sound",
+         [](auto& t) { t.Write("Resources/Story-1-1.json", Story(R"({"type":"SAAudio","clip":"Audio/story/none"})")); },
+         "action 0: sound \"Audio/story/none\" is missing"},
+        {"a story's talk key",
+         [](auto& t) { t.Write("Resources/Story-1-1.json", Story(R"({"type":"SATalk","text":"#Story_Nowhere"})")); },
+         "localisation key \"#Story_Nowhere\" (a line of Resources/Story-1-1.json) is missing"},
+        {"a story action of no class",
+         [](auto& t) { t.Write("Resources/NoStory-1-1.json", Story(R"({"type":"SAFly"})")); },
+         "Story NoStory-1-1: action 0 has an unknown class \"SAFly\"; skipped"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

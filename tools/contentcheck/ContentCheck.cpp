@@ -1,6 +1,9 @@
 #include "ContentCheck.h"
 
+#include "storymaker/SMAssets.h"
+
 #include "engine/codec/Json.h"
+#include "engine/core/Log.h"
 #include "engine/codec/XmlTextTable.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -30,6 +33,8 @@ struct Checker {
     // Localisation keys ("#...") written into labels, with the first file
     // that uses each; every language must have them like the code's keys.
     std::map<std::string, fs::path> labelKeys;
+    // Talk keys of the story assets, checked in every language like them.
+    std::map<std::string, fs::path> storyKeys;
 
     void Add(const fs::path& f, std::string what) {
         problems.push_back({fs::relative(f, root).generic_string(), std::move(what)});
@@ -102,6 +107,55 @@ struct Checker {
         for (const JsonValue& r : s["roots"].AsArray()) CheckNode(f, r, paths);
     }
 
+    // The clip names of every animation player in a template's subtree, and
+    // whether it has a particle system.
+    void TemplateFacts(const JsonValue& n, std::set<std::string>& clips, bool& particles) {
+        for (const JsonValue& c : n["components"].AsArray()) {
+            if (c["type"].AsString() == "engine.Animation")
+                for (const JsonValue& clip : c["clips"].AsArray()) clips.insert(clip["name"].AsString());
+            if (c["type"].AsString() == "engine.ParticleSystem") particles = true;
+        }
+        for (const JsonValue& ch : n["children"].AsArray()) TemplateFacts(ch, clips, particles);
+    }
+
+    // A story asset: it reads without a complaint, and every model, clip,
+    // sound and text key it names exists.
+    void CheckStory(const fs::path& f, const JsonValue& v) {
+        const std::string name = f.stem().string();
+        engine::LogCapture log;
+        auto asset = pellum::storymaker::SMAssets::FromJson(v, name);
+        for (const std::string& line : log.Lines()) Add(f, line);
+        if (!asset) return;
+        using namespace pellum::storymaker;
+        for (const auto& a : asset->actionList) {
+            if (!a) continue;
+            const std::string where = "action " + std::to_string(a->index) + ": ";
+            auto model = [&](const std::string& obj, const std::string& anim, bool needParticles) {
+                if (obj.empty()) { Add(f, where + "names no model"); return; }
+                fs::path file = root / "Resources" / (obj + ".json");
+                auto r = fs::is_regular_file(file) ? engine::ParseJson(Slurp(file)) : engine::JsonParseResult{};
+                if (!r) { Add(f, where + "model \"" + obj + "\" is missing"); return; }
+                std::set<std::string> clips;
+                bool particles = false;
+                TemplateFacts(*r.value, clips, particles);
+                if (!anim.empty() && !clips.count(anim)) Add(f, where + "model \"" + obj + "\" has no clip \"" + anim + "\"");
+                if (needParticles && !particles) Add(f, where + "model \"" + obj + "\" has no particle system");
+            };
+            if (auto* b = dynamic_cast<SABorn*>(a.get())) model(b->obj, b->anim, false);
+            else if (auto* an = dynamic_cast<SAAnimation*>(a.get())) model(an->obj, an->anim, false);
+            else if (auto* m = dynamic_cast<SAMove*>(a.get())) model(m->obj, m->anim, false);
+            else if (auto* ro = dynamic_cast<SARotate*>(a.get())) model(ro->obj, ro->anim, false);
+            else if (auto* p = dynamic_cast<SAParticle*>(a.get())) model(p->obj, "", true);
+            else if (auto* c = dynamic_cast<SACameraFocus*>(a.get()); c && c->cameraType == SACameraFocusType::Target)
+                model(c->obj, "", false);
+            else if (auto* au = dynamic_cast<SAAudio*>(a.get())) {
+                if (!ResourceExists(au->clip, {".ogg", ".wav"})) Add(f, where + "sound \"" + au->clip + "\" is missing");
+            } else if (auto* t = dynamic_cast<SATalk*>(a.get())) {
+                storyKeys.emplace(t->text, f);
+            }
+        }
+    }
+
     void CheckRequired() {
         fs::path req = root / "required-names.json";
         if (!fs::exists(req)) return;
@@ -139,6 +193,10 @@ struct Checker {
                 if (!have.count(k))
                     Add(file, "localisation key \"" + k + "\" (a label of " + fs::relative(user, root).generic_string() +
                                   ") is missing");
+            for (auto& [k, user] : storyKeys)
+                if (!have.count(k))
+                    Add(file, "localisation key \"" + k + "\" (a line of " + fs::relative(user, root).generic_string() +
+                                  ") is missing");
         }
     }
 
@@ -158,6 +216,7 @@ struct Checker {
             // level lists, settings and data assets are checked by their own tools.
             const JsonValue& v = *r.value;
             if (v.IsObject() && (v.Find("components") || v.Find("children"))) CheckTemplate(e.path(), v);
+            else if (v.IsObject() && v.Find("actionList")) CheckStory(e.path(), v);
         }
         CheckRequired();
     }

@@ -7,7 +7,10 @@
 //    screens, templates, clips, scenes, package files, localisation keys)
 //    exists in the content;
 //  - every localisation key a label of a scene or template shows ("#...")
-//    is in every language file required-names.json lists.
+//    is in every language file required-names.json lists;
+//  - each story asset (a resource with an "actionList") reads without a
+//    complaint, its models, clips, particle systems and sounds exist, and
+//    its talk keys are in every language.
 #include <string>
 #include <vector>
 

@@ -347,6 +347,79 @@ def clip_foraging(t):
 
 
 
+# ------------------------------------------------------- story clips ----
+# Played only by story scenes: asleep on the floor, waking up, looking
+# round the room, humming to herself.
+SLEEP_T = 4.0
+LOOK_T = 5.0
+HUM_T = 3.0
+
+
+def clip_sleep(t):
+    p = lying()
+    w = 2 * math.pi / SLEEP_T
+    p[HIPY] = 0.27 + 0.006 * (1 - math.cos(w * t)) / 2
+    p[ex(SPINE)] = -4 + 1.5 * math.sin(w * t)
+    return p
+
+
+def kneel_up():
+    """On her knees, hands on the floor, head raised."""
+    p = Pose()
+    p[HIPY] = 0.3
+    p[HIPZ] = 0.05
+    p[BODYX] = 38
+    p[ex(HEAD)] = -30
+    p[ex(SPINE)] = 4
+    for s, out in (("L", -1), ("R", 1)):
+        p[ex(THIGH[s])] = -48
+        p[ex(CALF[s])] = 120
+        p[ex(FOOT[s])] = 20
+        p[ex(ARM[s])] = -62
+        p[ez(ARM[s])] = out * 8
+        p[ex(FORE[s])] = -6
+    return p
+
+
+def kneel_sit():
+    """Sitting back on her heels, looking up."""
+    p = Pose()
+    p[HIPY] = 0.24
+    p[HIPZ] = -0.04
+    p[BODYX] = 6
+    p[ex(HEAD)] = -8
+    for s, out in (("L", -1), ("R", 1)):
+        p[ex(THIGH[s])] = -80
+        p[ex(CALF[s])] = 150
+        p[ex(FOOT[s])] = 40
+        p[ex(ARM[s])] = -20
+        p[ez(ARM[s])] = out * 10
+        p[ex(FORE[s])] = -40
+    return p
+
+
+def clip_look_around(t):
+    p = clip_idle(t % IDLE_T)
+    w = 2 * math.pi / LOOK_T
+    p[ey(HEAD)] = 42 * math.sin(w * t)
+    p[ey(SPINE)] = 12 * math.sin(w * t - 0.4)
+    p[ex(HEAD)] = 4 + 3 * math.sin(2 * w * t)
+    return p
+
+
+def clip_hum(t):
+    p = clip_idle(t % IDLE_T)
+    w = 2 * math.pi / HUM_T
+    p[ez(HEAD)] = 9 * math.sin(w * t)
+    p[ez(SPINE)] = 3 * math.sin(w * t - 0.5)
+    p[ex(HEAD)] = 8
+    for s, out in (("L", -1), ("R", 1)):
+        p[ex(ARM[s])] = -24
+        p[ez(ARM[s])] = out * -10
+        p[ex(FORE[s])] = -70
+    return p
+
+
 # ------------------------------------------------------- foot contact ----
 # Forward kinematics of the legs (same offsets as the model below), used to
 # keep planted feet on the floor: bent-knee poses lower the hips to match.
@@ -434,6 +507,9 @@ LOOPS = [
     ("GirlPlot_ShouShangZou", HURT_WALK_T, planted_loop(clip_hurt_walk, HURT_WALK_T), 16),
     ("PushCycle", PUSH_CYCLE_T, planted_loop(clip_push_cycle, PUSH_CYCLE_T), 12),
     ("DeadForaging", FORAGE_T, clip_foraging, 12),
+    ("Story_Sleep", SLEEP_T, clip_sleep, 8),
+    ("Story_LookAround", LOOK_T, clip_look_around, 20),
+    ("Story_Hum", HUM_T, clip_hum, 12),
 ]
 
 # One-shot clips: (name, wrapMode, [(time, pose), ...]); eased between poses.
@@ -442,6 +518,8 @@ KEYED = [
                  (0.98, lying(0.025)), (1.15, lying())]),
     ("PushStart", 1, [(0.0, neutral()), (0.55, planted(crouch_reach())), (1.667, planted(push_pose()))]),
     ("PushEnd", 1, [(0.0, planted(push_pose())), (0.7, planted(crouch_reach())), (1.6, neutral())]),
+    ("Story_WakeUp", 8, [(0.0, lying()), (0.9, kneel_up()), (1.7, kneel_sit()), (2.5, planted(crouch_reach())),
+                         (3.2, neutral())]),
     ("Open", 1, [(0.0, neutral()), (0.32, planted(pull_reach())), (0.62, planted(pull_down())),
                  (0.85, planted(pull_down())), (1.25, neutral())]),
 ]

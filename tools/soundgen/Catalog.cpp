@@ -28,6 +28,8 @@ const std::vector<ClipRecipe>& Catalog() {
             {"effect/gulp", kEffect, Gulp},
             {"effect/ui_click", kInterface, UiClick},
             {"effect/ui_confirm", kInterface, UiConfirm},
+            {"story/hum", kEffect * 0.7f, StoryHum},
+            {"story/wake", kEffect * 0.6f, StoryWake},
             {"effect/Drum-1", kInstrument, [] { return DrumNote(1); }},
             {"effect/Drum-2", kInstrument, [] { return DrumNote(2); }},
             {"effect/Horn-1", kInstrument, [] { return HornNote(1); }},

@@ -119,6 +119,35 @@ Buffer BrightChime() {
     return out;
 }
 
+// Seven hummed notes with a little vibrato: the tune from before the
+// rooms, in D minor, falling home.
+Buffer StoryHum() {
+    Buffer out;
+    const double notes[] = {62, 65, 69, 67, 65, 64, 62};
+    const double lengths[] = {0.7, 0.5, 0.9, 0.5, 0.5, 0.6, 1.6};
+    double at = 0.1;
+    for (int i = 0; i < 7; ++i) {
+        Buffer n = Additive(MidiToHz(notes[i]), {{1, 1.0f, 6}, {2, 0.22f, 4}, {3, 0.07f, 3}}, lengths[i] + 0.25, 0.09,
+                            5.2, 14);
+        FadeOut(n, 0.22);
+        MixInto(out, n, at, 0.8f, false);
+        at += lengths[i];
+    }
+    Reverb(out, 0.5f, 0.3f, false);
+    out.resize(Samples(at + 0.8), 0.f);
+    FadeOut(out, 0.5);
+    return out;
+}
+
+Buffer StoryWake() {
+    Buffer out = Pad({57, 64, 69}, 1.6, 0.9, 1.2, 0.3f);
+    MixInto(out, Bell(MidiToHz(81), 2.2), 1.2, 0.35f, false);
+    Reverb(out, 0.7f, 0.35f, false);
+    out.resize(Samples(3.6), 0.f);
+    FadeOut(out, 0.6);
+    return out;
+}
+
 Buffer ButtonClick() {
     Buffer out;
     Buffer click = Burst(0.03, BandPassed(2500, 2), 51, 0.0005, 0.004);

@@ -19,6 +19,8 @@ Buffer WallHit();         // a dull bump
 Buffer Gulp();            // an enemy's meal
 Buffer UiClick();
 Buffer UiConfirm();
+Buffer StoryHum();        // the tune the girl hums in the story scenes
+Buffer StoryWake();       // a soft swell and a bell: something stirs
 Buffer DrumNote(int variant);
 Buffer HornNote(int variant);
 Buffer TriangleNote(int variant);

@@ -118,6 +118,7 @@ public:
 
         enemyTraceId = engine::EventTrace::AddListener([this](std::string_view kind, std::string_view detail) {
             if (kind == "enemy") enemyTrace.push_back(std::string(detail));
+            if (kind == "item") itemTrace.push_back(std::string(detail));
         });
     }
     ~EnemiesHarness() {
@@ -212,6 +213,7 @@ public:
 
     engine::NavigationSystem nav;
     std::vector<std::string> enemyTrace;
+    std::vector<std::string> itemTrace;
     int enemyTraceId = 0;
 };
 

@@ -76,6 +76,8 @@ TEST_F(EnemyColorTest, FourMealsStepThroughTheFourColoursAndTheFifthAttemptHasNo
         ScenceInteractObjectManager::Instance()->Clear();
         h.RunFrames(1);
     }
+    EXPECT_EQ(h.itemTrace, (std::vector<std::string>{"Enemy#? colour 1", "Enemy#? colour 2", "Enemy#? colour 3",
+                                                     "Enemy#? colour 4", "Enemy#? gone"}));
 }
 
 TEST_F(EnemyColorTest, ADamagedStoredLevelIsLoggedAndTheEnemyKeepsItsColourAndStays) {
