@@ -176,7 +176,12 @@ void StoryManager::GivePlayerBack() {
         if (PlayerBehaviour* pb = players->GetLocalPlayer<PlayerBehaviour>())
             if (IPawn* pawn = pb->PawnContorl()) pawn->Stop();
     }
-    if (auto* items = pellum::levelmaker::ScenceInteractObjectManager::Instance()) items->SetVisible(true);
+    if (auto* items = pellum::levelmaker::ScenceInteractObjectManager::Instance()) {
+        items->SetVisible(true);
+        // Hiding the items stopped their controllers' routines; the ones
+        // that run on their own (patrols, flashing stars) start again here.
+        items->allRoot()->BroadcastMessage(kItemsShownNotice);
+    }
 }
 
 void StoryManager::RequestNextLevel() {

@@ -26,7 +26,11 @@
 //
 // A Position story takes the girl, the level items and UI_Main away while it
 // plays and gives them back after (or starts the next level with
-// GotoNextLevel). The check waits while she is dead, has no control, or
+// GotoNextLevel). Hiding the items stops their controllers' routines, so
+// when they are shown again every item object gets the named notice
+// kItemsShownNotice ("OnItemsShownAgain"): a controller whose behaviour
+// runs on its own (a patrol, a flashing star) registers it with OnNotice and
+// starts that behaviour again. The check waits while she is dead, has no control, or
 // UI_Main is closed (a camera tour, the end point's walk-out).
 #include "storymaker/SMAssets.h"
 #include "storymaker/SMEnums.h"
@@ -51,6 +55,7 @@ class StoryManager : public pellum::common::MBSingleton<StoryManager> {
 public:
     static constexpr float kCheckDelay = 1.f;
     static constexpr float kCheckInterval = 0.2f;
+    static constexpr const char* kItemsShownNotice = "OnItemsShownAgain";
 
     std::shared_ptr<pellum::storymaker::SMAssets> smAsset;
     std::string storyName;

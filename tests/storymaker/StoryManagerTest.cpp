@@ -136,6 +136,12 @@ TEST_F(Story, WalkingIntoThePositionStoryTakesEverythingAwayAndGivesItBack) {
     auto* items = pellum::levelmaker::ScenceInteractObjectManager::Instance();
     engine::Ref<engine::SceneObject> itemRoot = items->allRoot();
     engine::Ref<engine::SceneObject> girl = Girl({0, 0, 0});
+    // An item under the root, listening for the notice that it is back.
+    struct Patrol : engine::Component {};
+    engine::SceneObject* item = engine::SceneObject::Create("Enemy");
+    item->GetTransform()->SetParent(itemRoot->GetTransform());
+    int restarted = 0;
+    item->AddComponent<Patrol>()->OnNotice(StoryManager::kItemsShownNotice, [&](const std::any&) { ++restarted; });
     Manager_()->Init("Level-2-3");
     Seconds(1.5f);
     EXPECT_TRUE(stories.empty()) << "outside the box";
@@ -150,6 +156,7 @@ TEST_F(Story, WalkingIntoThePositionStoryTakesEverythingAwayAndGivesItBack) {
     EXPECT_TRUE(girl->ActiveSelf());
     EXPECT_TRUE(itemRoot->ActiveSelf());
     EXPECT_TRUE(Manager()->IsShowing("UI_Main"));
+    EXPECT_EQ(restarted, 1) << "the items are told they are back";
     EXPECT_TRUE(flow.empty());
     Seconds(3.f);
     EXPECT_EQ(stories.size(), 2u) << "the check does not fire again";

@@ -191,12 +191,12 @@ def story_1_1():
         act("SAAudio", d + 9.0, 4.0, clip="Audio/story/hum"),
         act("SACameraMove", d + 10.6, 2.2, cameraType="Move", points=[start, [1.0, 0, 0]]),
         act("SABorn", d + 10.6, T - d - 10.6, obj=EATER, pos=[13, 0, 0], euler=[0, -90, 0], anim="Idle"),
-        act("SAMove", d + 10.6, 3.2, obj=EATER, anim="Creep", points=[[13, 0, 0], [7.6, 0, 0]]),
+        act("SAMove", d + 10.6, 3.2, obj=EATER, anim="Creep", points=[[13, 0, 0], [7.0, 0, 0]]),
         talk("#Story_1_1_d", d + 12.6, 2.2),
         act("SAAnimation", d + 13.8, 2.0, obj=EATER, anim="Listen", loopType="Restart"),
         talk("#Story_1_1_e", d + 15.0, 2.6),
         act("SARotate", d + 15.8, 0.8, obj=EATER, euler=[0, 180, 0], anim="Creep"),
-        act("SAMove", d + 16.6, 1.4, obj=EATER, anim="Creep", points=[[7.6, 0, 0], [10.4, 0, 0]]),
+        act("SAMove", d + 16.6, 1.4, obj=EATER, anim="Creep", points=[[7.0, 0, 0], [10.4, 0, 0]]),
         act("SACameraMove", d + 15.4, 2.4, cameraType="Move", points=[[1.0, 0, 0], handover]),
     ], length=T)
 
