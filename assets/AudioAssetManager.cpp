@@ -3,6 +3,7 @@
 #include "assets/AssetLoader.h"
 #include "assets/AssetPoolingItem.h"
 
+#include "game/PlayerSettings.h"
 #include "game/SaveDataHelper.h"
 
 #include "framework/CustomerUpdateMono.h"
@@ -79,12 +80,14 @@ void AudioAssetManager::Play(const std::string& name, bool loop, int time) {
     if (len > backgroundLength) {
         if (engine::AudioSource* old = backgroundAs.Get()) RecycleSource(old, 0);
         source->pitch = SaveDataHelper::GetBool("MusicOff", false) ? 0.f : 1.f;
+        source->volume = PlayerSettings::Current().musicVolume;
         backgroundAs = source;
         source->Play();
         if (!loop) RecycleSource(source, len);
         return;
     }
     source->pitch = SaveDataHelper::GetBool("SoundOff", false) ? 0.f : 1.f;
+    source->volume = PlayerSettings::Current().effectsVolume;
     if (loop) {
         source->Play();
         RecycleSource(source, static_cast<float>(time));
@@ -145,6 +148,12 @@ void AudioAssetManager::SetScale(float scale, bool excepteBackground) {
         if (excepteBackground && bg && source == bg) continue;
         source->pitch = scale;
     }
+}
+
+void AudioAssetManager::ApplyVolumes() {
+    const PlayerSettings& s = PlayerSettings::Current();
+    engine::AudioSource* bg = backgroundAs.Get();
+    for (engine::AudioSource* source : ActiveSources()) source->volume = source == bg ? s.musicVolume : s.effectsVolume;
 }
 
 void AudioAssetManager::SetSoundOff(bool off) {

@@ -9,6 +9,10 @@
 // - Anything else is a sound effect, at pitch 0 while "SoundOff" is set.
 //   A looping effect is released after `time` game seconds; a one-shot
 //   effect after its length.
+// Volumes: the background music plays at the player's music volume, every
+// effect at the effects volume (PlayerSettings), read when a sound starts
+// and applied to the sounds playing by ApplyVolumes. The switches above
+// still silence at any volume.
 // The switches are read when a sound starts; pitch 0 keeps a sound playing,
 // silent and frozen. Release timers run on the update hub in game time, so
 // they wait while the time scale is 0.
@@ -63,6 +67,9 @@ public:
     // Pitch of every busy source; the background keeps its own when
     // excepteBackground is set.
     void SetScale(float scale, bool excepteBackground);
+
+    // The player's music and effects volumes onto every busy source.
+    void ApplyVolumes();
 
     bool SoundOff() const { return soundOff; }
     // Master listener volume 0 when true, defaultVolume when false.

@@ -12,3 +12,4 @@ set(QR_BENCH_DEPS_bench_game game_types)
 set(QR_BENCH_DEPS_bench_enemies controls_enemies controls_points characters_camera effects characters ui platform
     storymaker game framework engine_physics engine_navigation engine_animation engine_render engine_widgets
     engine_resources)
+set(QR_BENCH_DEPS_bench_story storymaker engine_animation engine_render engine_resources engine_core)

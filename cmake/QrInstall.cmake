@@ -43,5 +43,5 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Quiet Rooms team <team@quietrooms.org>"
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quietrooms.org")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
-set(CPACK_STRIP_FILES OFF)
+set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -20,6 +20,7 @@
 #include "platform/HttpCommunication.h"
 #include "platform/PlatformTypes.h"
 #include "storymaker/StoryTypes.h"
+#include "ui/PlayerOptions.h"
 #include "ui/UI_Localization.h"
 #include "ui/UiTypes.h"
 
@@ -56,10 +57,13 @@ void ApplyOptionsAfterBoot(const std::map<std::string, std::string>& o) {
         if (dev->second == "on") EnableDevKeys();
         else engine::Log::Warning("--dev-keys: only \"on\" is known");
     }
+    // The start-up load ("Chs") has run; the player's saved language
+    // follows, unless --language picks one for this run only.
     auto it = o.find("--language");
-    if (it == o.end()) return;
-    if (!orvane::indiegame::UI_Localization::UseLanguage(it->second))
+    if (it == o.end()) orvane::indiegame::PlayerOptions::ApplySavedLanguage();
+    else if (!orvane::indiegame::UI_Localization::UseLanguage(it->second))
         engine::Log::Warning("--language: unknown language \"" + it->second + "\" (Chs, Cht, En or Jp)");
+    orvane::indiegame::PlayerOptions::ApplyAll();
 }
 
 }  // namespace game_main

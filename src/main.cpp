@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/StandardPlatform.h"
 #include "engine/core/Scene.h"
+#include "ui/PlayerOptions.h"
 
 int main(int argc, char** argv) {
     engine::AppHooks hooks;
@@ -14,7 +15,11 @@ int main(int argc, char** argv) {
                           {"--dev-keys", "on: developer keys (F9: the girl dies, F10: action button)"},
                           {"--edit", "LEVEL: open the level editor on LEVEL (\"Level-1-1\")"},
                           {"--play", "LEVEL: go from the start menu straight into LEVEL; quit when it is left"}};
-    hooks.makePlatform = engine::MakeStandardPlatform;
+    // The window opens as the player left it (size, full screen, vsync, cap).
+    hooks.makePlatform = [](const engine::AppOptions& o) {
+        return engine::MakeStandardPlatform(o, orvane::indiegame::PlayerOptions::WindowFromSettings());
+    };
+    hooks.beforeQuit = [](engine::Engine&) { orvane::indiegame::PlayerOptions::RememberWindow(); };
     hooks.boot = [](engine::Engine&, const engine::AppOptions& o) {
         if (auto edit = o.extra.find("--edit"); edit != o.extra.end())
             return game_main::StartEditor(edit->second, o.contentDir);

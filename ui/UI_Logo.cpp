@@ -2,14 +2,42 @@
 
 #include "ui/UIManager.h"
 
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/resources/AppPaths.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/widgets/UITweener.h"
 
 namespace orvane::indiegame {
 
+bool StartupCardSkipped(uint64_t shownFrame) {
+    if (engine::Time::FrameCount() <= shownFrame) return false;
+    for (const engine::InputEvent& e : engine::Input::FrameEvents()) {
+        using K = engine::InputEvent::Kind;
+        if (e.kind == K::TouchDown || e.kind == K::Tap) return true;
+        if (e.kind != K::KeyDown) continue;
+        if (e.name == "F11" || e.name == "F12" || e.name.find("Shift") != std::string::npos ||
+            e.name.find("Ctrl") != std::string::npos || e.name.find("Alt") != std::string::npos ||
+            e.name.find("GUI") != std::string::npos)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+void UI_LogoCard::Update() {
+    if (!StartupCardSkipped(shownFrame_)) return;
+    if (UIManager* ui = UIManager::Instance()) ui->CloseUI(ScreenName(), true);
+}
+
+void UI_Logo_Sornet::Update() {
+    if (!StartupCardSkipped(shownFrame_)) return;
+    if (UIManager* ui = UIManager::Instance()) ui->CloseUI(ScreenName(), true);
+}
+
 void UI_LogoCard::OnShow() {
     UIBase::OnShow();
+    shownFrame_ = engine::Time::FrameCount();
     if (engine::Widget* w = LogoWidget()) w->SetAlpha(0.f);
     StopRoutine("CardRoutine");
     StartRoutine(CardRoutine(), "CardRoutine");
@@ -36,6 +64,7 @@ engine::Routine UI_LogoCard::CardRoutine() {
 
 void UI_Logo_Sornet::OnShow() {
     UIBase::OnShow();
+    shownFrame_ = engine::Time::FrameCount();
     auto* player = GetComponent<engine::VideoPlayer>();
     if (player) {
         player->url = engine::AppPaths::StreamingAssetsPath() + kVideoFile;

@@ -10,6 +10,9 @@
 //     package, played by the video player on the screen's object; the
 //     `foreground` cover goes away when the first picture plays; the card
 //     closes and unloads itself 4 s after it was shown, ended or not.
+// A click, tap, key (not F11, F12 or a modifier) or pad button in a frame
+// after the one a card was shown in closes that card at once, so the next
+// one follows; untouched, the timings above stand.
 #include "ui/UIBase.h"
 
 #include "engine/core/Object.h"
@@ -20,6 +23,9 @@
 
 namespace orvane::indiegame {
 
+// Whether this frame's input skips a start-up card shown in `shownFrame`.
+bool StartupCardSkipped(uint64_t shownFrame);
+
 // The steps the two fading cards share.
 class UI_LogoCard : public UIBase {
 public:
@@ -28,12 +34,14 @@ public:
     static constexpr float kTailSeconds = 1.5f;
 
     void OnShow() override;
+    void Update() override;
 
 protected:
     virtual engine::Widget* LogoWidget() const = 0;
 
 private:
     engine::Routine CardRoutine();
+    uint64_t shownFrame_ = 0;
 };
 
 class UI_Logo_Warning : public UI_LogoCard {
@@ -63,10 +71,12 @@ public:
 
     void OnShow() override;
     void OnHide() override;
+    void Update() override;
 
 private:
     engine::Routine CardRoutine();
     void Unsubscribe();
+    uint64_t shownFrame_ = 0;
     int startedListener_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/UI_Main.h"
 
+#include "ui/PlayerOptions.h"
+
 #include "ui/UIManager.h"
 #include "ui/UI_ChatBubbles.h"
 
@@ -22,6 +24,7 @@ void UI_Main::Init() {
     for (int id : kHandledIds) UIManager::Event.Subscribe(id, {this, &UI_Main::OnEvent});
     ConnectWidgets();
     if (aBtn) aBtn->SetVisible(false);
+    PlayerOptions::ApplyControlsTo(*this);
 }
 
 void UI_Main::Dispose() {

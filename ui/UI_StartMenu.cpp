@@ -84,6 +84,11 @@ void UI_StartMenu::OnClickEventEntry(engine::SceneObject* clickedObj) {
             if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_LevelMap");
             Notify(UIEventType::HideUIGirl, std::any(true));
         });
+    } else if (name == "OptionBtn") {
+        ClickLine(clickedObj, [] {
+            if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_Option");
+            Notify(UIEventType::HideUIGirl, std::any(true));
+        });
     } else if (name == "CreditsBtn") {
         ClickLine(clickedObj, [] {
             if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_About");

@@ -5,6 +5,7 @@
 //   "NewGameBtn" (line)  a new game at once, or, with a game in progress,
 //                        the UI_Restart question first
 //   "ContinueBtn" (line) the level map
+//   "OptionBtn" (line)   the options (language, display, sound, controls)
 //   "CreditsBtn" (line)  the credits roll
 // Listens on the screen channel to HideUIGirl (hides girlObj) and
 // QualityChanged (ignored) while it exists.

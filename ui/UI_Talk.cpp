@@ -2,7 +2,11 @@
 
 #include "ui/UI_Localization.h"
 
+#include "game/PlayerSettings.h"
+
 #include "engine/core/Log.h"
+
+#include <cmath>
 
 #include <memory>
 
@@ -19,7 +23,13 @@ void UI_Talk::OnShow() {
         engine::Log::Error("UI_Talk: shown without a TalkData");
         return;
     }
-    if (content) content->SetText(UI_Localization::GetLocalText(data.text));
+    if (content) {
+        if (authoredFontSize_ == 0) authoredFontSize_ = content->fontSize;
+        content->fontSize = PlayerSettings::Current().largeSubtitles
+                                ? static_cast<int>(std::lround(authoredFontSize_ * kLargeScale))
+                                : authoredFontSize_;
+        content->SetText(UI_Localization::GetLocalText(data.text));
+    }
     StopRoutine("HideAfter");
     StartRoutine(HideAfter(data.duration), "HideAfter");
 }

@@ -15,6 +15,7 @@
 #include "ui/UI_Logo.h"
 #include "ui/UI_Main.h"
 #include "ui/UI_MessageBox.h"
+#include "ui/UI_Controls.h"
 #include "ui/UI_Option.h"
 #include "ui/UI_PauseMenu.h"
 #include "ui/UI_Restart.h"
@@ -77,7 +78,18 @@ void RegisterUiTypes() {
         .Field("selectChapter", &UI_LevelMap::selectChapter);
     r.Register<UI_Option, UIBase>(ns + "UI_Option")
         .Field("musicToggle", &UI_Option::musicToggle)
-        .Field("soundToggle", &UI_Option::soundToggle);
+        .Field("soundToggle", &UI_Option::soundToggle)
+        .Field("musicVolume", &UI_Option::musicVolume)
+        .Field("effectsVolume", &UI_Option::effectsVolume)
+        .Field("languageValue", &UI_Option::languageValue)
+        .Field("fullScreenToggle", &UI_Option::fullScreenToggle)
+        .Field("vsyncToggle", &UI_Option::vsyncToggle)
+        .Field("frameCapValue", &UI_Option::frameCapValue)
+        .Field("subtitlesToggle", &UI_Option::subtitlesToggle);
+    r.Register<UI_Controls, UIBase>(ns + "UI_Controls")
+        .Field("walkModeValue", &UI_Controls::walkModeValue)
+        .Field("deadZone", &UI_Controls::deadZone)
+        .Field("message", &UI_Controls::message);
     r.Register<UI_About, UIBase>(ns + "UI_About").Field("content", &UI_About::content);
     r.Register<UI_About_End, UIBase>(ns + "UI_About_End")
         .Field("content", &UI_About_End::content)

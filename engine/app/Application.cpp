@@ -144,6 +144,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
             if (player && player->Finished()) break;
         }
         if (recorder) recorder->Finish(engine.TimeData().frameCount);
+        if (hooks.beforeQuit) hooks.beforeQuit(engine);
         engine.SendApplicationQuit();
         engine.DestroyAllObjects();
         Prefs::Save();

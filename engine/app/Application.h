@@ -58,6 +58,9 @@ struct AppHooks {
     std::function<bool(Engine&, const AppOptions&)> boot;
     // Devices; when empty (or for --headless with no platform) nothing is drawn.
     std::function<std::unique_ptr<AppPlatform>(const AppOptions&)> makePlatform;
+    // Called once after the last frame, before the application quit
+    // notices, while the devices still exist (to remember window state).
+    std::function<void(Engine&)> beforeQuit;
 };
 
 // Parses the command line; false (and a message on stderr) on bad usage.

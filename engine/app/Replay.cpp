@@ -33,6 +33,14 @@ bool ToInput(const JsonValue& j, InputEvent& e, std::string& why) {
         if (!j["target"].IsString()) { why = "no \"target\""; return false; }
         e.kind = K::Tap;
         e.name = j["target"].AsString();
+    } else if (ev == "pad") {
+        const std::string& kind = j["kind"].AsString();
+        if (kind != "xbox" && kind != "playstation" && kind != "nintendo" && kind != "generic" && kind != "none") {
+            why = "unknown pad kind \"" + kind + "\"";
+            return false;
+        }
+        e.kind = K::PadKind;
+        e.name = kind;
     } else if (ev == "pause") {
         e.kind = K::Pause;
     } else if (ev == "resume") {
@@ -98,6 +106,7 @@ std::string FormatReplayEvent(uint64_t frame, const InputEvent& e) {
             break;
         case K::Tap: o.Set("event", "tap"); o.Set("target", e.name); break;
         case K::Pause: o.Set("event", "pause"); break;
+        case K::PadKind: o.Set("event", "pad"); o.Set("kind", e.name); break;
         case K::Resume: o.Set("event", "resume"); break;
         case K::Quit: o.Set("event", "quit"); break;
         case K::Resize: return {};

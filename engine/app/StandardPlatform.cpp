@@ -32,13 +32,14 @@ namespace {
 
 class StandardPlatform : public AppPlatform {
 public:
+    explicit StandardPlatform(WindowOptions window) : window_(std::move(window)) {}
     bool Start(Engine& engine, const AppOptions& o) override {
         engine_ = &engine;
         if (o.headless) {
             render_ = RenderSystem::CreateNull();
             audio_ = AudioSystem::CreateNull();
         } else {
-            render_ = RenderSystem::CreateWindowed({});
+            render_ = RenderSystem::CreateWindowed(window_);
             if (!render_) {
                 Log::Error("The game window could not be opened; run with --headless to play without one");
                 return false;
@@ -73,6 +74,7 @@ public:
 
 private:
     Engine* engine_ = nullptr;
+    WindowOptions window_;
     PhysicsSystem physics_;
     NavigationSystem navigation_;
     WidgetSystem widgets_;
@@ -82,6 +84,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AppPlatform> MakeStandardPlatform(const AppOptions&) { return std::make_unique<StandardPlatform>(); }
+std::unique_ptr<AppPlatform> MakeStandardPlatform(const AppOptions&, const WindowOptions& window) {
+    return std::make_unique<StandardPlatform>(window);
+}
 
 }  // namespace engine

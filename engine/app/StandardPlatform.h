@@ -7,12 +7,14 @@
 //             there is no sound card), video decoding
 // Physics, navigation and the widget layer run the same in both.
 #include "engine/app/Application.h"
+#include "engine/render/RenderSystem.h"
 
 #include <memory>
 
 namespace engine {
 
-std::unique_ptr<AppPlatform> MakeStandardPlatform(const AppOptions& options);
+// `window`: the window to open (size, full screen, vsync, frame cap).
+std::unique_ptr<AppPlatform> MakeStandardPlatform(const AppOptions& options, const WindowOptions& window = {});
 // Registers every engine component class with the type registry.
 void RegisterEngineTypes();
 

@@ -13,6 +13,7 @@ struct State {
     std::vector<std::string> taps;
     std::vector<std::pair<std::string, float>> axes;
     Vector2 screen{1280, 720};
+    std::string padKind = "none";
 };
 State& S() {
     static State s;
@@ -75,6 +76,7 @@ void Input::BeginFrame() {
             }
             case InputEvent::Kind::Tap: s.taps.push_back(e.name); break;
             case InputEvent::Kind::Resize: s.screen = e.position; break;
+            case InputEvent::Kind::PadKind: s.padKind = e.name; break;
             default: break;
         }
     }
@@ -91,6 +93,7 @@ float Input::PadAxis(const std::string& n) {
 const std::vector<Touch>& Input::Touches() { return S().touches; }
 const std::vector<std::string>& Input::Taps() { return S().taps; }
 Vector2 Input::ScreenSize() { return S().screen; }
+const std::string& Input::PadKind() { return S().padKind; }
 void Input::SetScreenSize(Vector2 size) { S().screen = size; }
 const std::vector<InputEvent>& Input::FrameEvents() { return S().frame; }
 void Input::Reset() {

@@ -24,9 +24,9 @@ struct Touch {
 // Key names are SDL's key names ("W", "Left", "Space", "Return", "Escape",
 // "Left Shift", "F11"); gamepad buttons "pad:a", "pad:start", ...
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, PadAxis, Tap, Pause, Resume, Quit, Resize };
+    enum class Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, PadAxis, Tap, Pause, Resume, Quit, Resize, PadKind };
     Kind kind = Kind::KeyDown;
-    std::string name;      // key name, pad axis ("leftx", "lefty") or tap target "Screen/Object"
+    std::string name;      // key name, pad axis ("leftx", "lefty"), tap target "Screen/Object" or pad kind
     int id = 0;            // finger id
     Vector2 position;      // touches: pixels; Resize: new size
     float value = 0;       // pad axis -1..1
@@ -47,6 +47,10 @@ public:
     static int TouchCount() { return static_cast<int>(Touches().size()); }
     // Taps on widgets named "ScreenClass/ObjectName", for the widget layer.
     static const std::vector<std::string>& Taps();
+    // The kind of game controller last connected or used: "none",
+    // "xbox" (lettered A B X Y), "playstation" (symbols), "nintendo"
+    // (lettered, A and B swapped in place) or "generic".
+    static const std::string& PadKind();
     static Vector2 ScreenSize();
     static void SetScreenSize(Vector2 size);
     // Events applied this frame, in order (what a recorder writes).

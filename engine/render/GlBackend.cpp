@@ -204,6 +204,10 @@ public:
     void Present() override;
     bool IsFullScreen() const override { return window_->IsFullScreen(); }
     void SetFullScreen(bool f) override { window_->SetFullScreen(f); }
+    void SetVsync(bool on) override { window_->SetVsync(on); }
+    bool VsyncActive() const override { return window_->VsyncActive(); }
+    void SetFrameCap(int cap) override { window_->SetFrameCap(cap); }
+    bool WindowSize(int& w, int& h) const override { return window_->WindowSize(w, h); }
     void BeginFrame(bool clearScreen) override;
     void DrawCamera(Camera& cam, RenderTexture* target, bool wholeTarget, RenderStats& stats) override;
     void DrawLines(Camera& cam, RenderTexture* target, bool wholeTarget, const std::vector<Vector3>& pairs,
@@ -1098,7 +1102,9 @@ void GlBackend::Present() {
     window_->Swap();
     if (++frames_ % 120 == 0) CollectGarbage();
     const int cap = window_->FrameCap();
-    if (!window_->VsyncActive() && cap > 0) {
+    // With vsync the display paces the frames; a cap below the usual
+    // refresh rate still holds them back.
+    if (cap > 0 && (!window_->VsyncActive() || cap < 60)) {
         auto next = lastPresent_ + std::chrono::microseconds(1000000 / cap);
         auto now = std::chrono::steady_clock::now();
         if (next > now) std::this_thread::sleep_until(next);

@@ -24,6 +24,11 @@ public:
     virtual void Present() {}
     virtual bool IsFullScreen() const { return false; }
     virtual void SetFullScreen(bool) {}
+    virtual void SetVsync(bool) {}
+    virtual bool VsyncActive() const { return false; }
+    virtual void SetFrameCap(int) {}
+    // The window's size in window units (not drawable pixels); false without one.
+    virtual bool WindowSize(int& w, int& h) const { return false; }
     // Start of the render step; with clearScreen the screen is cleared to
     // black (skipped when a camera clears all of it anyway).
     virtual void BeginFrame(bool clearScreen) {}

@@ -134,6 +134,10 @@ void RenderSystem::PumpEvents() { backend_->PumpEvents(); }
 void RenderSystem::Present() { backend_->Present(); }
 bool RenderSystem::IsFullScreen() const { return backend_->IsFullScreen(); }
 void RenderSystem::SetFullScreen(bool f) { backend_->SetFullScreen(f); }
+void RenderSystem::SetVsync(bool on) { backend_->SetVsync(on); }
+bool RenderSystem::VsyncActive() const { return backend_->VsyncActive(); }
+void RenderSystem::SetFrameCap(int fps) { backend_->SetFrameCap(fps); }
+bool RenderSystem::WindowSize(int& w, int& h) const { return backend_->WindowSize(w, h); }
 
 void RenderSystem::Render() {
     stats_ = RenderStats{};

@@ -57,6 +57,13 @@ public:
     void Present();
     bool IsFullScreen() const;
     void SetFullScreen(bool fullScreen);
+    // Vsync on or off (on may fail: VsyncActive tells); frames a second
+    // Present holds to (0: no cap; with vsync only a cap below 60 applies).
+    void SetVsync(bool on);
+    bool VsyncActive() const;
+    void SetFrameCap(int framesPerSecond);
+    // The window's size in window units; false for the null backend.
+    bool WindowSize(int& width, int& height) const;
     const RenderStats& Stats() const { return stats_; }
     RenderBackend& Backend() { return *backend_; }
 

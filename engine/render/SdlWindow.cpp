@@ -36,6 +36,18 @@ void Push(InputEvent::Kind kind, std::string name = {}, int id = 0, Vector2 pos 
     Input::Push(e);
 }
 
+std::string PadKindOf(void* pad) {
+    switch (SDL_GameControllerGetType(static_cast<SDL_GameController*>(pad))) {
+        case SDL_CONTROLLER_TYPE_XBOX360:
+        case SDL_CONTROLLER_TYPE_XBOXONE: return "xbox";
+        case SDL_CONTROLLER_TYPE_PS3:
+        case SDL_CONTROLLER_TYPE_PS4:
+        case SDL_CONTROLLER_TYPE_PS5: return "playstation";
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO: return "nintendo";
+        default: return "generic";
+    }
+}
+
 std::string ScreenshotPath() {
     std::time_t now = std::time(nullptr);
     char stamp[32];
@@ -96,6 +108,20 @@ SdlWindow::~SdlWindow() {
     if (window_) SDL_DestroyWindow(Win(window_));
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::SetVsync(bool on) {
+    if (on) vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    else {
+        SDL_GL_SetSwapInterval(0);
+        vsync_ = false;
+    }
+    if (on && !vsync_) Log::Warning(std::string("Vsync is not available: ") + SDL_GetError());
+}
+
+bool SdlWindow::WindowSize(int& w, int& h) const {
+    SDL_GetWindowSize(Win(window_), &w, &h);
+    return w > 0 && h > 0;
 }
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(Win(window_)); }
@@ -239,8 +265,12 @@ void SdlWindow::PumpEvents() {
             case SDL_CONTROLLERDEVICEADDED:
                 if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                     int inst = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-                    if (pads_.count(inst)) SDL_GameControllerClose(pad);
-                    else pads_[inst] = pad;
+                    if (pads_.count(inst)) {
+                        SDL_GameControllerClose(pad);
+                    } else {
+                        pads_[inst] = pad;
+                        Push(InputEvent::Kind::PadKind, PadKindOf(pad));
+                    }
                 }
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
@@ -251,6 +281,10 @@ void SdlWindow::PumpEvents() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
+                // The pad in the player's hands is the one whose glyphs show.
+                if (auto it = pads_.find(e.cbutton.which); it != pads_.end() && e.type == SDL_CONTROLLERBUTTONDOWN &&
+                                                           PadKindOf(it->second) != Input::PadKind())
+                    Push(InputEvent::Kind::PadKind, PadKindOf(it->second));
                 const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
                 if (!n) break;
                 Push(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,

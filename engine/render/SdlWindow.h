@@ -36,7 +36,10 @@ public:
     bool IsFullScreen() const;
     void SetFullScreen(bool fullScreen);
     bool VsyncActive() const { return vsync_; }
+    void SetVsync(bool on);
     int FrameCap() const { return frameCap_; }
+    void SetFrameCap(int cap) { frameCap_ = cap < 0 ? 0 : cap; }
+    bool WindowSize(int& w, int& h) const;
     float Dpi() const;
 
 private:

@@ -18,7 +18,7 @@
 //   {"type": "engine.Button", "isEnabled": true, "notice": "OnClickEventEntry",
 //    "target": {"ref": "..."}, "tweenTarget": {"ref": "..."},
 //    "hoverColor": [r,g,b,a], "pressedColor": [...], "disabledColor": [...],
-//    "keys": ["Escape", "pad:start"]}
+//    "keys": ["Escape", "pad:start"], "navigable": true}
 //   The hit area is the Widget on the button's object (a Sprite, a Label
 //   or a plain engine.Widget). tweenTarget (default: that widget) is
 //   tinted with the state colours. keys: a key going down clicks the
@@ -68,6 +68,8 @@ public:
     Color pressedColor{0.7f, 0.7f, 0.7f, 1.f};
     Color disabledColor{0.5f, 0.5f, 0.5f, 0.7f};
     std::vector<std::string> keys;
+    // A stop of the keyboard and pad focus (WidgetSystem.h).
+    bool navigable = true;
 
     Signal<SceneObject*> onClick;
 

@@ -15,14 +15,29 @@ Vector2 ClampUnit(Vector2 v) {
     return m > 1 ? v / m : v;
 }
 
-Vector2 KeyboardAxis() {
-    auto held = [](const char* a, const char* b) { return Input::GetKey(a) || Input::GetKey(b); };
-    Vector2 v{(held("D", "Right") ? 1.f : 0.f) - (held("A", "Left") ? 1.f : 0.f),
-              (held("W", "Up") ? 1.f : 0.f) - (held("S", "Down") ? 1.f : 0.f)};
+bool AnyHeld(const std::vector<std::string>& keys) {
+    for (const std::string& k : keys)
+        if (Input::GetKey(k)) return true;
+    return false;
+}
+
+bool AnyWentDown(const std::vector<std::string>& keys) {
+    for (const std::string& k : keys)
+        if (Input::GetKeyDown(k)) return true;
+    return false;
+}
+
+}  // namespace
+
+Vector2 Joystick::KeyboardAxis() const {
+    Vector2 v{(AnyHeld(rightKeys) ? 1.f : 0.f) - (AnyHeld(leftKeys) ? 1.f : 0.f),
+              (AnyHeld(upKeys) ? 1.f : 0.f) - (AnyHeld(downKeys) ? 1.f : 0.f)};
     v = v.Normalized();
-    if (Input::GetKey("Left Shift") || Input::GetKey("Right Shift")) v = v * Joystick::kWalkScale;
+    if (walkToggle ? walking_ : AnyHeld(walkKeys)) v = v * Joystick::kWalkScale;
     return v;
 }
+
+namespace {
 
 Vector2 PadAxis(float deadZone) {
     Vector2 v{Input::PadAxis("leftx"), -Input::PadAxis("lefty")};
@@ -68,6 +83,7 @@ void Joystick::Tick(bool keysAllowed, bool inputOn) {
         Release();
         return;
     }
+    if (walkToggle && keysAllowed && AnyWentDown(walkKeys)) walking_ = !walking_;
     Vector2 axis;
     bool active = false;
     if (finger_ != -2 || touchTapped_) {

@@ -18,10 +18,12 @@
 //                         UI input is switched off while engaged.
 //   Sources, first engaged wins: the touch that went down on the
 //   joystick's widget (axis = finger offset from the widget's centre /
-//   radius); keys W A S D and the arrow keys (a full axis, diagonals
-//   normalised to magnitude 1; holding "Left Shift" or "Right Shift"
-//   scales it to 0.35: a walk); the pad's "leftx"/"lefty" axes (SDL
-//   convention, lefty positive down; rescaled past padDeadZone).
+//   radius); the keys of upKeys, downKeys, leftKeys, rightKeys (default
+//   W S A D and the arrow keys; a full axis, diagonals normalised to
+//   magnitude 1; holding a walkKeys key, default "Left Shift" or "Right
+//   Shift", scales it to 0.35: a walk; with walkToggle each press of a
+//   walk key switches walking on or off instead); the pad's "leftx"/"lefty"
+//   axes (SDL convention, lefty positive down; rescaled past padDeadZone).
 //   The thumb object, when set, follows the axis (local x, y = axis x radius).
 //
 // ActionButton
@@ -38,7 +40,9 @@
 //
 // JSON forms:
 //   {"type": "engine.Joystick", "radius": 80, "thumb": {"ref": "Thumb"},
-//    "deadZone": 0.05, "padDeadZone": 0.25, "keyboard": true}
+//    "deadZone": 0.05, "padDeadZone": 0.25, "keyboard": true,
+//    "upKeys": ["W", "Up"], "downKeys": [...], "leftKeys": [...], "rightKeys": [...],
+//    "walkKeys": ["Left Shift", "Right Shift"], "walkToggle": false}
 //   {"type": "engine.ActionButton", "visible": true,
 //    "keys": ["Space", "Return", "pad:a"]}
 //   Both need a Widget on their object as the touch area.
@@ -62,6 +66,9 @@ public:
     float deadZone = 0.05f;
     float padDeadZone = 0.25f;
     bool keyboard = true;
+    std::vector<std::string> upKeys{"W", "Up"}, downKeys{"S", "Down"}, leftKeys{"A", "Left"}, rightKeys{"D", "Right"};
+    std::vector<std::string> walkKeys{"Left Shift", "Right Shift"};
+    bool walkToggle = false;
 
     Signal<Vector2> onMove;
     Signal<> onMoveEnd;
@@ -81,7 +88,11 @@ public:
     void OnPointerDrag(const PointerEvent&) override;
     void OnPointerUp(const PointerEvent&) override;
 
+    // Toggle-to-walk: whether walking is switched on.
+    bool Walking() const { return walking_; }
+
 private:
+    Vector2 KeyboardAxis() const;
     Vector2 TouchAxis(const PointerEvent& e) const;
     void Release();
     void PlaceThumb(Vector2 axis);
@@ -89,6 +100,7 @@ private:
     Vector2 touchAxis_;
     bool touchTapped_ = false;  // went down and up within one frame
     bool engaged_ = false;
+    bool walking_ = false;
     Vector2 axis_;
 };
 

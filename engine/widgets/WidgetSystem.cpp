@@ -269,6 +269,7 @@ void WidgetSystem::Draw(DrawList2D& out) {
         w->Fill(batch, p.alpha, it.scale);
         if (out.vertices.size() > before) ++drawn;
     }
+    DrawFocus(batch);
     stats_.drawn = drawn;
     stats_.commands = static_cast<int>(out.commands.size() - c0);
     stats_.vertices = static_cast<int>(out.vertices.size() - v0);
@@ -434,7 +435,7 @@ void WidgetSystem::ProcessTaps() {
     }
 }
 
-void WidgetSystem::ProcessKeys() {
+std::vector<std::string> WidgetSystem::ProcessKeys() {
     std::vector<std::string> downs;
     for (const InputEvent& ev : Input::FrameEvents())
         if (ev.kind == InputEvent::Kind::KeyDown && Input::GetKeyDown(ev.name) &&
@@ -446,9 +447,9 @@ void WidgetSystem::ProcessKeys() {
         Ref<InputField> keep(f);
         for (const InputEvent& ev : Input::FrameEvents())
             if (keep && keep->IsFocused() && ev.kind == InputEvent::Kind::KeyDown) keep->OnKey(ev.name, shift);
-        return;
+        return downs;
     }
-    if (downs.empty() || keyButtons_.empty()) return;
+    if (downs.empty() || keyButtons_.empty()) return {};
 
     // Topmost first: by the draw position of the button's own widget.
     std::unordered_map<const SceneObject*, int> drawPos;
@@ -467,16 +468,19 @@ void WidgetSystem::ProcessKeys() {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<Button*> clicked;
+    std::vector<std::string> used;
     for (const std::string& key : downs)
         for (auto& [pos, b] : candidates) {
             Button* btn = b.Get();
             if (!btn || !btn->isEnabled || !btn->IsActiveAndEnabled()) continue;
             if (std::find(btn->keys.begin(), btn->keys.end(), key) == btn->keys.end()) continue;
+            used.push_back(key);
             if (std::find(clicked.begin(), clicked.end(), btn) != clicked.end()) break;
             clicked.push_back(btn);
             btn->Click();
             break;
         }
+    return used;
 }
 
 void WidgetSystem::FrameBegin() {
@@ -491,8 +495,9 @@ void WidgetSystem::FrameBegin() {
     } else {
         ProcessTouches();
         ProcessTaps();
-        ProcessKeys();
+        std::vector<std::string> used = ProcessKeys();
         keysAllowed = !(focus_ && focus_->IsActiveAndEnabled());
+        if (keysAllowed) ProcessFocus(used);
     }
     for (auto& j : joysticks_)
         if (j && j->IsActiveAndEnabled()) j->Tick(keysAllowed, inputEnabled_);

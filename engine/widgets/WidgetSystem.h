@@ -15,7 +15,8 @@
 //     4. replayed taps (Input::Taps(), "ScreenClass/ObjectName") click
 //        their button;
 //     5. shortcut keys click buttons; a focused input field takes keys;
-//     6. joysticks and action buttons send their reports (TouchControls.h).
+//     6. keyboard and pad focus (below) moves or activates;
+//     7. joysticks and action buttons send their reports (TouchControls.h).
 //   AfterLateUpdate: the layout pass again, then the overlay
 //     (Overlay2D::List()) is filled with every visible widget in draw order.
 //   The overlay list is cleared at FrameBegin (anything left there is last
@@ -27,6 +28,19 @@
 // first, named ObjectName that has a button, toggle or other touch
 // handler. It then gets down, up and click exactly as from a touch at its
 // centre. A tap that finds nothing logs a warning.
+//
+// Focus: every screen can be worked without a pointer. The focus stops are
+// the visible, touchable buttons (enabled, `navigable`), toggles, pop-up
+// lists and sliders of the topmost screen that has any, leaving out
+// full-screen hit areas and screens that hold an active joystick (the
+// in-game controls, whose keys move the girl). Up/Down/Left/Right, the
+// pad's D-pad and a push of its left stick move the focus to the nearest
+// stop in that direction (a focused slider takes Left/Right as steps);
+// Return, Space, Keypad Enter and "pad:a" activate it as a tap at its
+// centre would. Keys that clicked a shortcut button this frame are not
+// used again. The focus is drawn as a frame around its widget, shown from
+// the first focus key and hidden again by a touch or mouse press. A new
+// screen starts on its first stop in hierarchy order.
 //
 // SetInputEnabled(false) switches all UI input off: touches are ignored
 // (captured ones are cancelled), taps and shortcut keys do nothing, the
@@ -93,6 +107,11 @@ public:
     // own onClick: what a recorder writes as taps.
     static Signal<SceneObject*>& Clicks();
 
+    // The focused stop while the focus is shown, else nullptr.
+    static SceneObject* FocusedObject();
+    // Focuses `obj` and shows the focus (nullptr hides it).
+    static void SetFocus(SceneObject* obj);
+
     static InputField* FocusedField();
     static void SetFocusedField(InputField* field);
 
@@ -121,7 +140,19 @@ private:
     void ProcessTouches();
     void CancelCaptures();
     void ProcessTaps();
-    void ProcessKeys();
+    // Returns the keys that clicked a shortcut button.
+    std::vector<std::string> ProcessKeys();
+    struct FocusStop {
+        Ref<SceneObject> object;
+        Ref<Widget> widget;
+        int role = 0;   // 1 taps, 2 slider
+        int order = 0;  // hierarchy order
+    };
+    std::vector<FocusStop> FocusStops() const;
+    void ProcessFocus(const std::vector<std::string>& consumed);
+    void MoveFocus(const std::vector<FocusStop>& stops, int dx, int dy);
+    void ActivateFocus(const FocusStop& stop);
+    void DrawFocus(class QuadBatcher& out) const;
     void Deliver(SceneObject* obj, Widget* w, int kind, int finger, Vector2 pos, bool canceled);
 
     std::vector<PanelEntry> panels_;
@@ -143,6 +174,9 @@ private:
     std::vector<int> seenFingers_;
     bool inputEnabled_ = true;
     Ref<InputField> focus_;
+    Ref<SceneObject> focused_, focusScreen_;
+    bool focusVisible_ = false, focusHad_ = false, stickArmed_ = true;
+    Vector2 lastFocusPos_;
     Signal<SceneObject*> clicks_;
     WidgetDrawStats stats_;
     WidgetSystem* previous_ = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Layout.h"
+#include "engine/widgets/Slider.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/TouchControls.h"
 #include "engine/widgets/UITweener.h"
@@ -52,7 +53,8 @@ void RegisterWidgetTypes() {
         .Field("hoverColor", &Button::hoverColor)
         .Field("pressedColor", &Button::pressedColor)
         .Field("disabledColor", &Button::disabledColor)
-        .Field("keys", &Button::keys);
+        .Field("keys", &Button::keys)
+        .Field("navigable", &Button::navigable);
     r.Register<Toggle>("engine.Toggle")
         .Field("value", &Toggle::value)
         .Field("group", &Toggle::group)
@@ -105,7 +107,20 @@ void RegisterWidgetTypes() {
         .Field("thumb", &Joystick::thumb)
         .Field("deadZone", &Joystick::deadZone)
         .Field("padDeadZone", &Joystick::padDeadZone)
-        .Field("keyboard", &Joystick::keyboard);
+        .Field("keyboard", &Joystick::keyboard)
+        .Field("upKeys", &Joystick::upKeys)
+        .Field("downKeys", &Joystick::downKeys)
+        .Field("leftKeys", &Joystick::leftKeys)
+        .Field("rightKeys", &Joystick::rightKeys)
+        .Field("walkKeys", &Joystick::walkKeys)
+        .Field("walkToggle", &Joystick::walkToggle);
+    r.Register<Slider>("engine.Slider")
+        .Field("value", &Slider::value)
+        .Field("steps", &Slider::steps)
+        .Field("fill", &Slider::fill)
+        .Field("thumb", &Slider::thumb)
+        .Field("notice", &Slider::notice)
+        .Field("target", &Slider::target);
     r.Register<ActionButton>("engine.ActionButton")
         .Field("visible", &ActionButton::visible)
         .Field("keys", &ActionButton::keys);

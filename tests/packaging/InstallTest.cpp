@@ -27,8 +27,10 @@ std::string Env(const char* name) {
     return v ? v : "";
 }
 
+// Runs `cmd` with its temporary files (dpkg-deb's, cpack's) beside `output`.
 int Shell(const std::string& cmd, const fs::path& output) {
-    const std::string full = "(" + cmd + ") > \"" + output.string() + "\" 2>&1";
+    const std::string full = "(export TMPDIR=\"" + output.parent_path().string() + "\"; " + cmd + ") > \"" +
+                             output.string() + "\" 2>&1";
     const int rc = std::system(full.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
@@ -65,12 +67,21 @@ protected:
     void SetUp() override {
         build_ = Env("QR_BUILD_DIR");
         ASSERT_FALSE(build_.empty()) << "ctest sets QR_BUILD_DIR";
-        dir_ = fs::temp_directory_path() / ("qr-install-" + std::to_string(::getpid()));
+        // The copies of the game are big: in memory when the machine has a
+        // tmpfs, so a test run does not fill the disk.
+        std::error_code ec;
+        const fs::path shm = "/dev/shm";
+        const fs::path base = fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm : fs::temp_directory_path();
+        dir_ = base / ("qr-install-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
+    // The copies of the game are large: they go whatever the outcome; the
+    // logs stay when something failed.
     void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
+        std::error_code ec;
+        for (const char* big : {"prefix", "root", "cpack"}) fs::remove_all(dir_ / big, ec);
+        if (!HasFailure()) fs::remove_all(dir_, ec);
     }
 
     // Starts an installed binary from "/" with no content hints and checks
@@ -98,7 +109,7 @@ protected:
 
 TEST_F(Installed, CmakeInstallPlaysFromAnyFolderAndItsDesktopFilesValidate) {
     const fs::path prefix = dir_ / "prefix";
-    ASSERT_EQ(Shell("cmake --install \"" + build_.string() + "\" --prefix \"" + prefix.string() + "\"", dir_ / "install.txt"), 0)
+    ASSERT_EQ(Shell("cmake --install \"" + build_.string() + "\" --strip --prefix \"" + prefix.string() + "\"", dir_ / "install.txt"), 0)
         << Slurp(dir_ / "install.txt");
     const std::string id = Env("QR_APP_ID");
     const fs::path share = prefix / "share";

@@ -11,8 +11,10 @@
 //   # comment / blank    ignored
 // Header lines, before the rest:
 //   args: ...            extra game arguments (e.g. --frames 900)
-//   after: OTHER.replay  first play OTHER (from this folder) with the same
-//                        data folder: this run is then a relaunch
+//   after: OTHER.replay  first play OTHER (from this folder, with the args:
+//                        of OTHER.expect) with the same data folder: this
+//                        run is then a relaunch; several after: lines run
+//                        in order
 #include "TraceFile.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +82,14 @@ TEST_P(ReplayRun, TraceMatchesItsExpectations) {
         if (l.rfind("args:", 0) == 0) extra = l.substr(5);
         if (l.rfind("after:", 0) != 0) continue;
         const fs::path first = replay.parent_path() / Trim(l.substr(6));
-        ASSERT_TRUE(RunGame(first, dir / "data", dir / "first-trace.jsonl", 1, "", dir / "out.txt"))
+        // An earlier run takes the args: of its own .expect.
+        std::string firstArgs;
+        fs::path firstExpect = first;
+        firstExpect.replace_extension(".expect");
+        std::istringstream fe(Slurp(firstExpect));
+        for (std::string fl; std::getline(fe, fl);)
+            if (fl.rfind("args:", 0) == 0) firstArgs = fl.substr(5);
+        ASSERT_TRUE(RunGame(first, dir / "data", dir / "first-trace.jsonl", 1, firstArgs, dir / "out.txt"))
             << first << "\n" << Slurp(dir / "out.txt");
     }
 

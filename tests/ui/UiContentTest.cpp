@@ -3,6 +3,8 @@
 
 #include "ui/UI_LevelMap.h"
 #include "ui/UI_Main.h"
+#include "ui/UI_Controls.h"
+#include "ui/UI_Option.h"
 #include "ui/UI_StartMenu.h"
 #include "ui/LineButton.h"
 #include "ui/UI_MessageBox.h"
@@ -133,8 +135,17 @@ TEST_F(Content, ScreensHoldTheWidgetsTheirFieldsName) {
     for (auto& t : map->chapterList) EXPECT_TRUE(t);
     for (auto& b : map->levelList) EXPECT_TRUE(b);
     auto* menu = Manager()->ShowUI<UI_StartMenu>();
-    ASSERT_EQ(menu->btnList.size(), 3u);
+    ASSERT_EQ(menu->btnList.size(), 4u);
     EXPECT_EQ(menu->btnList[0]->Name(), "ContinueBtn") << "the first entry is the one hidden without a game";
+    EXPECT_EQ(menu->btnList[2]->Name(), "OptionBtn");
+    auto* options = Manager()->ShowUI<UI_Option>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->musicToggle && options->soundToggle && options->musicVolume && options->effectsVolume &&
+                options->languageValue && options->fullScreenToggle && options->vsyncToggle && options->frameCapValue &&
+                options->subtitlesToggle);
+    auto* controls = Manager()->ShowUI<UI_Controls>();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_TRUE(controls->walkModeValue && controls->deadZone && controls->message);
     EXPECT_TRUE(menu->touchPanel && menu->menuPanel && menu->girlObj && menu->versionLabel && menu->grid);
 }
 

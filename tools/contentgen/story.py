@@ -136,7 +136,7 @@ def notes():
 # ------------------------------------------------------------ stories ----
 # The chapter card of a chapter's first level covers the first seconds of
 # its opening story: nothing is said before it has gone.
-CARD_SECONDS = 6.0
+CARD_SECONDS = 7.0
 
 GIRL = "Player/Girl"
 EATER = "Story/Eater"
