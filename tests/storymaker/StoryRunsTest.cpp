@@ -128,7 +128,19 @@ TEST_F(StoryRuns, EveryActionKindPlaysWithoutAComplaint) {
     if (!HasFailure()) fs::remove_all(r.dir);
 }
 
-TEST_F(StoryRuns, TheShippedOpeningPlaysInEveryLanguageAndOnlyOnce) {
+TEST_F(StoryRuns, AStoryThatDoesNotParseIsLoggedAndTheLevelStartsWithoutIt) {
+    GameRun r = Play("broken", "broken", "new-game-wait.replay");
+    ASSERT_TRUE(r.ok) << r.dir;
+    EXPECT_TRUE(r.Logged("Story Story-1-1 cannot be read; the level plays without it")) << r.dir;
+    r.ExpectInOrder({"level.enter Level-1-1", "screen.show UI_Main", "player Prepare"});
+    const long enter = r.Find("level.enter Level-1-1"), prepare = r.Find("player Prepare");
+    ASSERT_GE(prepare, 0);
+    EXPECT_LT(r.events[prepare].frame - r.events[enter].frame, 2 * 60) << "no story to wait for";
+    EXPECT_LT(r.Find("story Story-1-1 begin"), 0);
+    if (!HasFailure()) fs::remove_all(r.dir);
+}
+
+TEST_F(StoryRuns, TheShippedOpeningPlaysInEveryLanguage) {
     for (const char* lang : {"En", "Jp", "Cht"}) {
         SCOPED_TRACE(lang);
         GameRun r = Play(std::string("opening-") + lang, "", "new-game-wait.replay", std::string("--language ") + lang);
