@@ -70,14 +70,6 @@ void RegisterCharacterTypes() {
     RegisterState<P_ClearState>("P_ClearState");
     RegisterState<P_DeadState>("P_DeadState");
 
-    pellum::levelmaker::ScenceInteractReceiver::FindUnit = [](engine::SceneObject* obj) {
-        pellum::levelmaker::ScenceInteractReceiver::UnitLink link;
-        if (UnitBehaviour* u = obj ? obj->GetComponent<UnitBehaviour>() : nullptr) {
-            link.component = u;
-            link.unit = u;
-        }
-        return link;
-    };
 }
 
 }  // namespace orvane::indiegame

@@ -1,6 +1,6 @@
-#include "characters/FollowCameraLink.h"
 #include "characters/FootEffectControl.h"
 #include "characters/PlayerStates.h"
+#include "characters/camera/FollowCamera_Overlook.h"
 
 #include "assets/AssetLoader.h"
 #include "game/GameSetting.h"
@@ -86,8 +86,8 @@ engine::Routine P_PrepareState::Prepare(UnitBehaviour* owner) {
         engine::Log::Warning("Not Find Resource \"" + kCameraTemplate + "\".");
     }
 
-    FollowCameraLink::Setup param;
-    param.lookAtTarget = owner->GetTransform();
+    auto param = std::make_shared<FollowCameraBase::CameraParam>();
+    param->lookAtTarget = owner->GetTransform();
 
     const std::string& modeText = start->InnerData()->simpleData;
     std::optional<int> mode = ParseInt(modeText);
@@ -100,17 +100,17 @@ engine::Routine P_PrepareState::Prepare(UnitBehaviour* owner) {
     // above; in the side view it is 0, so every push with a rightward part
     // (up or down tilt included) turns her right and every other push left.
     if (MoveParam::Mode == MoveParam::EControlMode::OverLook) {
-        param.initPos = engine::Vector3(-10.09f, 11.01f, -1.096f);
-        param.initRot = engine::Vector3(45, 90, 0);
+        param->initPos = engine::Vector3(-10.09f, 11.01f, -1.096f);
+        param->initRot = engine::Vector3(45, 90, 0);
         MoveParam::StartPicth = 90;
     } else {
-        param.initPos = engine::Vector3(4.43f, 0.58f, 0);
-        param.initRot = engine::Vector3(0, -90, 0);
+        param->initPos = engine::Vector3(4.43f, 0.58f, 0);
+        param->initRot = engine::Vector3(0, -90, 0);
         MoveParam::StartPicth = 0;
     }
-    param.size = GameSetting::Instance().cameraFOV1;
-    param.isOrthographic = true;
-    if (camera && FollowCameraLink::installOverlook) FollowCameraLink::installOverlook(param);
+    param->size = GameSetting::Instance().cameraFOV1;
+    param->isOrthographic = true;
+    if (camera) FollowCameraBase::SetCamera<FollowCamera_Overlook>(std::move(param));
 
     if (AnimationController* anim = owner->AnimStats.Get())
         if (engine::Animation* model = anim->_animation.Get()) model->Owner()->AddComponent<FootEffectControl>();

@@ -1,6 +1,6 @@
 #include "characters/PlayerStates.h"
 
-#include "characters/FollowCameraLink.h"
+#include "characters/camera/FollowCameraBase.h"
 
 #include "game/GameSetting.h"
 #include "game/LayerDefine.h"
@@ -148,7 +148,7 @@ void P_DeadState::Enter(UnitBehaviour* owner) {
     P_BaseState::Enter(owner);
     dying_ = true;
     deathUnclaimed_ = true;
-    if (FollowCameraLink::setEnableFollow) FollowCameraLink::setEnableFollow(false);
+    if (auto* cam = dynamic_cast<FollowCameraBase*>(RuntimeGlobalValue::FollowCamera.Get())) cam->enableFollow(false);
     StopPawn(owner);
     AnimationController* anim = owner->AnimStats.Get();
     if (anim) {

@@ -10,6 +10,7 @@
 // there when it is created. Main thread only.
 #include "characters/AnimationController.h"
 #include "characters/IPawn.h"
+#include "levelmaker/ScenceInteractReceiver.h"
 
 #include "framework/FSMOwner.h"
 #include "framework/SingleEvent.h"
@@ -20,8 +21,9 @@
 
 namespace orvane::indiegame {
 
-class UnitBehaviour : public pellum::common::FSMOwner<UnitBehaviour> {
+class UnitBehaviour : public pellum::common::FSMOwner<UnitBehaviour>, public pellum::levelmaker::IInteractUnit {
 public:
+    UnitBehaviour* InteractUnit() override { return this; }
     pellum::common::SingleEvent<std::string> Event;
     // The animation calls on the character's model (empty when the object
     // has no AnimationController).

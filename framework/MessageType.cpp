@@ -3,6 +3,6 @@
 namespace pellum::common {
 
 MessageType::MessageType(const std::string& text, engine::Transform* target)
-    : Text(LocalTextLookup ? LocalTextLookup(text) : text), Target(target) {}
+    : Text(table_ ? table_->LocalText(text) : text), Target(target) {}
 
 }  // namespace pellum::common

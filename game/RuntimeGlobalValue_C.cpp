@@ -7,7 +7,7 @@ namespace pellum::common {
 using orvane::indiegame::SaveDataHelper;
 
 void RuntimeGlobalValue_C::DisableInputEvent(bool b) {
-    if (touchRecognizerEnabler) touchRecognizerEnabler(!b);
+    if (inputSwitch_) inputSwitch_->SetInputEnabled(!b);
     isInputDisable = b;
 }
 

@@ -3,7 +3,6 @@
 // weak: a destroyed object reads as empty. Main thread only.
 #include <any>
 #include <optional>
-#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -40,15 +39,24 @@ public:
     static QualityLevel QALevel();
     // Stores the level, applies it to the engine's quality settings (Low,
     // Normal and High; other values apply nothing) and notifies
-    // QualityChanged (-3) with the level as an int on the screen channel.
+    // QualityChanged (-3) with the level as an int on the screen channel
+    // (framework/ScreenChannel.h).
     static void SetQALevel(QualityLevel level);
 
-    // Wiring to classes owned elsewhere, set by their owners when they come
-    // up; empty until then.
-    // The touch recogniser: enable or disable it.
-    static inline std::function<void(bool enabled)> touchRecognizerEnabler;
-    // The screen channel (the screen manager's event channel): notify an id.
-    static inline std::function<void(int eventId, const std::any& para)> screenChannelNotify;
+    // What DisableInputEvent switches: the touch recogniser, which installs
+    // itself when it wakes and removes itself when destroyed.
+    class IInputSwitch {
+    public:
+        virtual ~IInputSwitch() = default;
+        virtual void SetInputEnabled(bool enabled) = 0;
+    };
+    static void InstallInputSwitch(IInputSwitch* s) { inputSwitch_ = s; }
+    static void RemoveInputSwitch(IInputSwitch* s) {
+        if (inputSwitch_ == s) inputSwitch_ = nullptr;
+    }
+
+private:
+    static inline IInputSwitch* inputSwitch_ = nullptr;
 };
 
 }  // namespace pellum::common

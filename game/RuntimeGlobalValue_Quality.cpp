@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/QualitySettings.h"
+#include "framework/ScreenChannel.h"
 #include "framework/UIEventType.h"
 #include "game/SaveDataHelper.h"
 
@@ -26,7 +27,7 @@ void RuntimeGlobalValue_C::SetQALevel(QualityLevel level) {
         engine::QualitySettings::SetMasterTextureLimit(knobs->textureLimit);
         engine::QualitySettings::SetBlendWeights(knobs->bones);
     }
-    if (screenChannelNotify) screenChannelNotify(UIEventType_C::QualityChanged, std::any(static_cast<int>(level)));
+    ScreenChannel::Event.Notify(UIEventType_C::QualityChanged, std::any(static_cast<int>(level)));
 }
 
 }  // namespace pellum::common

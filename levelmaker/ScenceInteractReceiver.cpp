@@ -23,10 +23,13 @@ ScenceInteractReceiver::ScenceInteractReceiver() {
 }
 
 orvane::indiegame::UnitBehaviour* ScenceInteractReceiver::ub() {
-    if (!looked_ && FindUnit) {
-        UnitLink link = FindUnit(Owner());
-        unitComponent_ = link.component;
-        unit_ = link.component ? link.unit : nullptr;
+    if (!looked_) {
+        for (const auto& c : Owner()->Components())
+            if (auto* u = c->IsAlive() ? dynamic_cast<IInteractUnit*>(c.get()) : nullptr) {
+                unitComponent_ = c.get();
+                unit_ = u->InteractUnit();
+                break;
+            }
         looked_ = true;
     }
     return unitComponent_ ? unit_ : nullptr;

@@ -6,8 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-#include <functional>
-
 namespace engine {
 class SceneObject;
 }
@@ -18,30 +16,29 @@ class UnitBehaviour;
 
 namespace pellum::levelmaker {
 
+// What a unit that touches level items is to the receiver on its object:
+// UnitBehaviour (characters/) implements it, so items reach the unit
+// without this library knowing the characters.
+class IInteractUnit {
+public:
+    virtual ~IInteractUnit() = default;
+    virtual orvane::indiegame::UnitBehaviour* InteractUnit() = 0;
+};
+
 class ScenceInteractItem;
 
 class ScenceInteractReceiver : public engine::Component {
 public:
     ScenceInteractReceiver();
 
-    // The unit on this receiver's object, looked up on first use and kept;
-    // null when the object has none.
+    // The unit on this receiver's object (its first live component that is
+    // an IInteractUnit), looked up on first use and kept; null when the
+    // object has none or it is gone.
     orvane::indiegame::UnitBehaviour* ub();
 
     // isIn: came close (true) or moved away (false). An item without a
     // controller logs "Not Find SIIControlBase:<object name>".
     virtual void OnTriggerItem(ScenceInteractItem* item, bool isIn);
-
-    // The unit found on an object: the same component seen as a component
-    // (so the receiver can tell when it is gone) and as a unit.
-    struct UnitLink {
-        engine::Component* component = nullptr;
-        orvane::indiegame::UnitBehaviour* unit = nullptr;
-    };
-    // How a unit is found on an object. The characters module, which owns
-    // UnitBehaviour, sets it when it registers its types; unset, receivers
-    // pass no unit.
-    static inline std::function<UnitLink(engine::SceneObject*)> FindUnit;
 
 private:
     engine::Ref<engine::Component> unitComponent_;

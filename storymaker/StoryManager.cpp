@@ -120,9 +120,14 @@ void StoryManager::Trigger(TriggerType triggerType, std::function<void()> onComp
 
 void StoryManager::StartFadeOut(float storyLength, std::function<void()> onComplete) {
     const float black = GameSetting::Instance().blackScreenTime;
-    SetFadeTimer(std::max(0.f, storyLength - black), [black, onComplete] {
+    const std::string seenKey = storyName;
+    SetFadeTimer(std::max(0.f, storyLength - black), [black, onComplete, seenKey] {
         ShowBlackScreen(false);
-        SetFadeTimer(black, [onComplete] {
+        SetFadeTimer(black, [onComplete, seenKey] {
+            // The story's last frame and this timer meet at about the same
+            // time; the level is left here, so the story counts as seen
+            // whichever comes first.
+            SaveDataHelper::SetBool(seenKey, true);
             if (onComplete) onComplete();
         });
     });

@@ -2,6 +2,8 @@
 
 #include "ui/UIBase.h"
 
+#include "characters/touch/PellumTouch.h"
+
 namespace orvane::indiegame {
 
 UICompatibility::UICompatibility() {
@@ -14,7 +16,7 @@ void UICompatibility::OnEnable() {
 
 void UICompatibility::SetCompatibility(bool value) {
     compatible_ = value;
-    if (applyToTouchLayer) applyToTouchLayer(value);
+    if (PellumTouch* t = PellumTouch::Instance.Get()) t->uiCompatible = value;
 }
 
 }  // namespace orvane::indiegame

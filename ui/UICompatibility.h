@@ -10,8 +10,6 @@
 //    "compatibleOnEnable": true}
 #include "engine/core/Component.h"
 
-#include <functional>
-
 namespace orvane::indiegame {
 
 class UICompatibility : public engine::Component {
@@ -22,13 +20,11 @@ public:
     UICompatibility();
     void OnEnable() override;
 
+    // Keeps the value and sets uiCompatible of the touch recogniser in use
+    // (PellumTouch::Instance), if there is one.
     static void SetCompatibility(bool value);
     // The last value set (false before any).
     static bool Compatible() { return compatible_; }
-
-    // The gesture recogniser's setter (PellumTouch::uiCompatible); set by
-    // the touch module when it comes up. Empty: the value is only kept.
-    static inline std::function<void(bool)> applyToTouchLayer;
 
 private:
     static inline bool compatible_ = false;

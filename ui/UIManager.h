@@ -16,6 +16,7 @@
 #include "ui/UIBase.h"
 
 #include "framework/MBSingleton.h"
+#include "framework/ScreenChannel.h"
 #include "framework/SingleEvent.h"
 #include "framework/TypeNames.h"
 
@@ -33,7 +34,7 @@ namespace orvane::indiegame {
 class UIManager : public pellum::common::MBSingleton<UIManager> {
 public:
     // The screen channel; lives for the whole process.
-    static inline pellum::common::SingleEvent<int> Event;
+    static inline pellum::common::SingleEvent<int>& Event = pellum::common::ScreenChannel::Event;
 
     static inline const std::string kRootName = "UIRootAnchor";
     static inline const std::string kFolder = "UI/";

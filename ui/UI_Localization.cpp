@@ -23,11 +23,16 @@ std::string ReadPackageText(const std::string& path) {
     return text ? *text : std::string();
 }
 
-void HookMessageTexts() {
-    pellum::common::MessageType::LocalTextLookup = [](const std::string& key) {
-        return UI_Localization::GetLocalText(key);
-    };
+// The message texts read this table.
+struct MessageTexts : pellum::common::MessageType::ITextTable {
+    std::string LocalText(const std::string& key) override { return UI_Localization::GetLocalText(key); }
+};
+MessageTexts& TheMessageTexts() {
+    static MessageTexts table;
+    return table;
 }
+
+void HookMessageTexts() { pellum::common::MessageType::InstallTextTable(&TheMessageTexts()); }
 
 }  // namespace
 
@@ -178,6 +183,7 @@ void UI_Localization::OnDestroy() { caches.erase(std::remove(caches.begin(), cac
 UI_Localization::~UI_Localization() { OnDestroy(); }
 
 void UI_Localization::ResetForTests() {
+    pellum::common::MessageType::RemoveTextTable(&TheMessageTexts());
     textDict.clear();
     currentCode_.clear();
     pendingCode_.clear();

@@ -119,10 +119,6 @@ void RegisterUiTypes() {
     r.Register<UI_Loading, UIBase>(ns + "UI_Loading").Field("textLabel", &UI_Loading::textLabel);
     r.Register<UI_ChatBubbles, UIBase>(ns + "UI_ChatBubbles").Field("chatTemplate", &UI_ChatBubbles::chatTemplate);
     r.Register<UI_Talk, UIBase>(ns + "UI_Talk").Field("content", &UI_Talk::content);
-
-    pellum::common::RuntimeGlobalValue_C::screenChannelNotify = [](int eventId, const std::any& para) {
-        UIManager::Event.Notify(eventId, para);
-    };
 }
 
 }  // namespace orvane::indiegame

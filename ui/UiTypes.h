@@ -2,8 +2,7 @@
 // Registers the UI subsystem's component classes with their template
 // fields ("orvane.indiegame.UIManager", ".UIBase", every screen class,
 // ".UI_BlackBottom", ".UI_Localization", ".UICompatibility", ".LineButton",
-// ".GirlUIPosUpdate") and connects the screen channel to the quality
-// setter (RuntimeGlobalValue_C::screenChannelNotify). Call at start-up
+// ".GirlUIPosUpdate"). Call at start-up
 // after the framework's, game's, assets' and widgets' registration;
 // calling again is harmless.
 namespace orvane::indiegame {

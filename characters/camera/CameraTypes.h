@@ -2,9 +2,8 @@
 // Registers the follow cameras with the type registry:
 //   orvane.indiegame.FollowCameraBase (abstract use only),
 //   orvane.indiegame.FollowCamera_Overlook,
-//   orvane.indiegame.FollowCamera_Horizontal (intervalMin, intervalMax),
-// and connects the player's states to them (FollowCameraLink: installing
-// the overlook camera, switching following on and off). Call at start-up
+//   orvane.indiegame.FollowCamera_Horizontal (intervalMin, intervalMax).
+// Call at start-up
 // after the engine's, the effects' and the assets' registrations; calling
 // again is harmless.
 namespace orvane::indiegame {

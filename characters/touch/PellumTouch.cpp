@@ -1,5 +1,7 @@
 #include "characters/touch/PellumTouch.h"
 
+#include "game/RuntimeGlobalValue_C.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -53,7 +55,12 @@ void PellumTouch::TouchEvent::Invoke(TouchType type, const engine::Touch& touch)
     for (const Handler& h : *hold) h(type, touch);
 }
 
-void PellumTouch::Awake() { Instance = this; }
+void PellumTouch::Awake() {
+    Instance = this;
+    pellum::common::RuntimeGlobalValue_C::InstallInputSwitch(this);
+}
+
+void PellumTouch::OnDestroy() { pellum::common::RuntimeGlobalValue_C::RemoveInputSwitch(this); }
 
 engine::Camera* PellumTouch::TouchCamera() {
     if (!touchCamera) touchCamera = engine::Camera::Main();

@@ -23,6 +23,7 @@
 //    "uiCameras": [{"ref": "UICamera"}]}
 // Main thread only.
 #include "framework/Delegate.h"
+#include "game/RuntimeGlobalValue_C.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -39,7 +40,7 @@ class Camera;
 
 namespace orvane::indiegame {
 
-class PellumTouch : public engine::Component {
+class PellumTouch : public engine::Component, public pellum::common::RuntimeGlobalValue_C::IInputSwitch {
 public:
     enum class TouchType : int {
         None = 0, Down = 1, DownLeft = 2, DownRight = 3, Up = 4, UpLeft = 5, UpRight = 6, Move = 7,
@@ -82,8 +83,12 @@ public:
     engine::Vector3 startPos, endPos;
     bool gestureBegin = false;
 
+    // Awake makes this the recogniser in use (Instance) and the input switch
+    // of RuntimeGlobalValue_C::DisableInputEvent; OnDestroy removes it.
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
+    void SetInputEnabled(bool enabled) override { SetEnabled(enabled); }
 
     // The camera for touch rays; the main camera when first read while empty.
     engine::Camera* TouchCamera();

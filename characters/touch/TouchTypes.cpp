@@ -2,8 +2,6 @@
 
 #include "characters/touch/PellumTouch.h"
 
-#include "game/RuntimeGlobalValue_C.h"
-#include "ui/UICompatibility.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/RenderFields.h"
@@ -19,12 +17,6 @@ void RegisterTouchTypes() {
         .Field("uiCompatible", &PellumTouch::uiCompatible)
         .Field("uiLayers", &PellumTouch::uiLayers)
         .Field("uiCameras", &PellumTouch::uiCameras);
-    pellum::common::RuntimeGlobalValue_C::touchRecognizerEnabler = [](bool enabled) {
-        if (PellumTouch* t = PellumTouch::Instance.Get()) t->SetEnabled(enabled);
-    };
-    UICompatibility::applyToTouchLayer = [](bool value) {
-        if (PellumTouch* t = PellumTouch::Instance.Get()) t->uiCompatible = value;
-    };
 }
 
 }  // namespace orvane::indiegame

@@ -114,6 +114,31 @@ void EnemyChaser<State>::Awake() {
 }
 
 template <class State>
+void EnemyChaser<State>::OnDisable() {
+    EnemyBase_Control::OnDisable();
+    hiddenInState_ = state != State::None;
+}
+
+template <class State>
+void EnemyChaser<State>::OnEnable() {
+    EnemyBase_Control::OnEnable();
+    if (!hiddenInState_) return;
+    hiddenInState_ = false;
+    switch (state) {
+        case State::Searching:
+        case State::FindTarget:
+            DestroyMotion();  // the patrol starts over once it is home
+            StartRoutine(StateName(state), std::any(static_cast<engine::Transform*>(nullptr)));
+            break;
+        case State::FollowTarget:
+            StartRoutine(StateName(state), std::any(lastTarget.Get()));
+            break;
+        default:
+            ResumeOther();
+    }
+}
+
+template <class State>
 void EnemyChaser<State>::BeginChaser(ScenceInteractItem* item) {
     EnemyBase_Control::Begin(item);
     bornPos = GetTransform()->Position();
@@ -135,6 +160,7 @@ void EnemyChaser<State>::BeginChaser(ScenceInteractItem* item) {
 template <class State>
 void EnemyChaser<State>::EndChaser() {
     StopAllRoutines();
+    HoldAgent();
     DestroyMotion();
     curTween.Kill();
     state = State::None;

@@ -89,6 +89,11 @@ public:
 
     // Registers the state routines and the hearing notice.
     void Awake() override;
+    // Hiding the enemy's object (a story hides the level's items) stops its
+    // routines; showing it again restarts the routine of the state it was
+    // in (Searching, FollowTarget with lastTarget, FindTarget), or ResumeOther.
+    void OnEnable() override;
+    void OnDisable() override;
 
     void ChangeState(State r, engine::Transform* target);
     // The girl's transform when a ray sees her, else nullptr.
@@ -126,6 +131,8 @@ protected:
     virtual bool OnSeenWhileChasing(engine::Transform* seen) { return false; }
     // Registers the routines of the concrete enemy's own states.
     virtual void RegisterOwnRoutines() {}
+    // Shown again in one of the concrete enemy's own states. Base: nothing.
+    virtual void ResumeOther() {}
 
     void Cross(const std::string& clip, bool loop = true);
     void DestroyMotion();
@@ -134,6 +141,9 @@ protected:
     // enemy and the field, and the enemy stands at home.
     void StartIdleMotion();
     static engine::Transform* TargetOf(const std::any& arg);
+
+private:
+    bool hiddenInState_ = false;
 };
 
 // Whether the unit is dead or on its way there (the switch to the dead

@@ -46,6 +46,12 @@ void Enemy_Aoe_Control::End() {
     ReleaseEffect();
 }
 
+void Enemy_Aoe_Control::ResumeOther() {
+    if (state != AoeEnemyState::AttackTarget) return;
+    ReleaseEffect();
+    ChangeState(AoeEnemyState::Searching, nullptr);
+}
+
 void Enemy_Aoe_Control::ReleaseEffect() {
     ++attackSerial_;
     if (EnemyAoeEffectCtr* e = aoeEffectCtr.Get()) e->StopEffect();

@@ -64,6 +64,9 @@ protected:
     bool HearingIgnored() const override { return state == AoeEnemyState::AttackTarget; }
     bool OnSeenWhileChasing(engine::Transform* seen) override;
     void RegisterOwnRoutines() override;
+    // Shown again mid-attack: the attack is given up (its effect goes back)
+    // and the enemy searches.
+    void ResumeOther() override;
 
 private:
     void ReleaseEffect();

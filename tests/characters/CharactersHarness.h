@@ -12,7 +12,6 @@
 #include "support/EngineHarness.h"
 
 #include "characters/CharacterTypes.h"
-#include "characters/FollowCameraLink.h"
 #include "characters/MoveParam.h"
 #include "characters/PlayerBehaviour.h"
 
@@ -136,8 +135,6 @@ public:
         MoveParam::Mode = static_cast<MoveParam::EControlMode>(0);
         MoveParam::StartPicth = 0;
         orvane::indiegame::RuntimeGlobalValue::CurrentLevelName.clear();
-        orvane::indiegame::FollowCameraLink::installOverlook = nullptr;
-        orvane::indiegame::FollowCameraLink::setEnableFollow = nullptr;
         pellum::common::RuntimeGlobalValue_C::isInputDisable = false;
         engine::Time::SetTimeScale(1);
     }

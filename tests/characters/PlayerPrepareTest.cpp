@@ -3,6 +3,7 @@
 #include "CharactersHarness.h"
 
 #include "characters/FootEffectControl.h"
+#include "characters/camera/FollowCamera_Overlook.h"
 
 #include "game/RuntimeGlobalValue_C.h"
 
@@ -17,15 +18,15 @@ namespace {
 
 class PlayerPrepareTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FollowCameraLink::installOverlook = [this](const FollowCameraLink::Setup& s) {
-            ++installs;
-            setup = s;
-        };
+    // The overlook follow camera the prepare state installed on the camera
+    // object, and how many follow cameras that object carries.
+    FollowCamera_Overlook* Installed(int* count = nullptr) {
+        std::vector<FollowCameraBase*> all;
+        if (engine::SceneObject* obj = RuntimeGlobalValue_C::FollowCameraObj.Get()) obj->GetComponents(all);
+        if (count) *count = static_cast<int>(all.size());
+        return dynamic_cast<FollowCamera_Overlook*>(RuntimeGlobalValue_C::FollowCamera.Get());
     }
     characters_test::CharactersHarness h;
-    int installs = 0;
-    FollowCameraLink::Setup setup;
 };
 
 TEST_F(PlayerPrepareTest, OverLookLevelsPlaceHerAndLookDownFromBehind) {
@@ -45,8 +46,12 @@ TEST_F(PlayerPrepareTest, OverLookLevelsPlaceHerAndLookDownFromBehind) {
 
     ASSERT_NE(RuntimeGlobalValue_C::FollowCameraObj.Get(), nullptr);
     EXPECT_EQ(RuntimeGlobalValue_C::FollowCameraObj->Name(), "Main3DCamera");
+    int installs = 0;
+    FollowCamera_Overlook* follow = Installed(&installs);
+    ASSERT_NE(follow, nullptr);
     ASSERT_EQ(installs, 1);
-    EXPECT_EQ(setup.lookAtTarget, pb->GetTransform());
+    const FollowCameraBase::CameraParam& setup = *follow->inputParam;
+    EXPECT_EQ(setup.lookAtTarget.Get(), pb->GetTransform());
     EXPECT_EQ(setup.initPos, engine::Vector3(-10.09f, 11.01f, -1.096f));
     EXPECT_EQ(setup.initRot, engine::Vector3(45, 90, 0));
     EXPECT_FLOAT_EQ(setup.size, 7) << "cameraFOV1";
@@ -64,8 +69,9 @@ TEST_F(PlayerPrepareTest, HorizontalLevelsLookFromTheSide) {
     h.RunFrames(1);
     EXPECT_EQ(MoveParam::Mode, MoveParam::EControlMode::Horizontal);
     EXPECT_FLOAT_EQ(MoveParam::StartPicth, 0) << "the camera's -90 is not her facing offset";
-    EXPECT_EQ(setup.initPos, engine::Vector3(4.43f, 0.58f, 0));
-    EXPECT_EQ(setup.initRot, engine::Vector3(0, -90, 0));
+    ASSERT_NE(Installed(), nullptr);
+    EXPECT_EQ(Installed()->inputParam->initPos, engine::Vector3(4.43f, 0.58f, 0));
+    EXPECT_EQ(Installed()->inputParam->initRot, engine::Vector3(0, -90, 0));
 
     // In the side view any push with a rightward part faces her right (0),
     // whatever its tilt; straight up counts as right too, the rest is left.
@@ -89,7 +95,9 @@ TEST_F(PlayerPrepareTest, WithoutAStartPointSheStaysWhereSheWasMadeAndNeverStand
     EXPECT_TRUE(h.log.Contains("error: Not Find StartPoint!"));
     EXPECT_EQ(pb->FSM->CurrentStateId(), PlayerState::Prepare);
     EXPECT_EQ(RuntimeGlobalValue_C::FollowCameraObj.Get(), nullptr);
-    EXPECT_EQ(installs, 0);
+    int installs = -1;
+    Installed(&installs);
+    EXPECT_EQ(installs, 0) << "no follow camera";
 }
 
 TEST_F(PlayerPrepareTest, AStartPointWithoutAModeNumberStopsAfterThePlacement) {
@@ -99,7 +107,9 @@ TEST_F(PlayerPrepareTest, AStartPointWithoutAModeNumberStopsAfterThePlacement) {
     EXPECT_TRUE(h.log.Contains("error: StartPoint simpleData is not a control mode: \"overlook\""));
     EXPECT_NEAR(pb->GetTransform()->Position().x, 5, 1e-3);
     EXPECT_EQ(pb->FSM->CurrentStateId(), PlayerState::Prepare);
-    EXPECT_EQ(installs, 0);
+    int installs = -1;
+    Installed(&installs);
+    EXPECT_EQ(installs, 0) << "no follow camera";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/ShippedContent.h"
 
 #include "characters/PlayerStates.h"
+#include "characters/camera/FollowCameraBase.h"
 
 #include "framework/PlayerEventType.h"
 
@@ -161,15 +162,16 @@ TEST_F(PlayerStatesTest, StateChangesAreTracedButReEntriesAreNot) {
 
 TEST_F(PlayerStatesTest, DyingStopsHerHoldsDeadAndClosesTheControls) {
     Start("Level-1-1");
-    bool following = true;
-    FollowCameraLink::setEnableFollow = [&](bool b) { following = b; };
+    auto* follow = dynamic_cast<FollowCameraBase*>(pellum::common::RuntimeGlobalValue_C::FollowCamera.Get());
+    ASSERT_NE(follow, nullptr) << "the prepare state installed the follow camera";
+    EXPECT_TRUE(follow->enableFollow());
     pb->OnJoystickMove({0, 1});
     pb->SwicthTo(PlayerState::Dead);
     EXPECT_TRUE(pellum::common::RuntimeGlobalValue_C::isInputDisable) << "input goes off at once";
     EXPECT_EQ(pb->FSM->CurrentStateId(), PlayerState::Move) << "the switch waits one frame";
     h.RunFrames(1);
     EXPECT_EQ(pb->FSM->CurrentStateId(), PlayerState::Dead);
-    EXPECT_FALSE(following);
+    EXPECT_FALSE(follow->enableFollow()) << "the camera stops following";
     EXPECT_FLOAT_EQ(pb->PawnContorl()->MoveSpeed(), 0);
     EXPECT_FALSE(pb->AnimStats->canFreeze);
     h.Seconds(0.6f);  // past the cross-fade

@@ -143,11 +143,14 @@ TEST(GlobalEvent, OneProcessWideStringChannel) {
 TEST(MessageType, TextComesFromTheLocalisationHook) {
     testing_support::EngineHarness h;
     auto* target = engine::SceneObject::Create("Bubble")->GetTransform();
-    MessageType::LocalTextLookup = nullptr;
-    EXPECT_EQ(MessageType("#Hello", target).Text, "#Hello") << "no lookup installed: the key stands";
-    MessageType::LocalTextLookup = [](const std::string& key) { return key == "#Hello" ? std::string("Hi") : key; };
+    EXPECT_EQ(MessageType("#Hello", target).Text, "#Hello") << "no table installed: the key stands";
+    struct Table : MessageType::ITextTable {
+        std::string LocalText(const std::string& key) override { return key == "#Hello" ? std::string("Hi") : key; }
+    } table;
+    MessageType::InstallTextTable(&table);
     MessageType m("#Hello", target);
-    MessageType::LocalTextLookup = nullptr;
+    MessageType::RemoveTextTable(&table);
+    EXPECT_EQ(MessageType("#Hello", target).Text, "#Hello") << "removed: the key stands again";
     EXPECT_EQ(m.Text, "Hi");
     EXPECT_EQ(m.Target.Get(), target);
     EXPECT_EQ(m.ToString(), "pellum.common.MessageType");

@@ -3,6 +3,8 @@
 #include <any>
 
 #include "engine/core/QualitySettings.h"
+#include "framework/ScreenChannel.h"
+#include "framework/UIEventType.h"
 #include "game/RuntimeGlobalValue.h"
 #include "game/SaveDataHelper.h"
 
@@ -15,7 +17,9 @@ using Q = RuntimeGlobalValue_C::QualityLevel;
 TEST(QualityLevelTest, WritingTheQualityLevelStoresAppliesAndNotifies) {
     SaveDataHelper::Cache() = SaveTable();
     std::vector<std::pair<int, int>> notices;
-    RuntimeGlobalValue::screenChannelNotify = [&](int id, const std::any& p) { notices.emplace_back(id, std::any_cast<int>(p)); };
+    using Channel = pellum::common::ScreenChannel;
+    const pellum::common::SingleEvent<int>::EventHandler watch = [&](const int& id, const std::any& p) { notices.emplace_back(id, std::any_cast<int>(p)); };
+    Channel::Event.Subscribe(pellum::common::UIEventType_C::QualityChanged, watch);
     const struct {
         Q level;
         int pixelLights, textureLimit, bones;
@@ -32,7 +36,7 @@ TEST(QualityLevelTest, WritingTheQualityLevelStoresAppliesAndNotifies) {
     EXPECT_EQ(engine::QualitySettings::PixelLightCount(), 0);
     EXPECT_EQ(SaveDataHelper::GetInt("QualityLevel", 0), 7);
     EXPECT_EQ(notices, (std::vector<std::pair<int, int>>{{-3, 2}, {-3, 1}, {-3, 0}, {-3, 7}}));
-    RuntimeGlobalValue::screenChannelNotify = nullptr;
+    Channel::Event.Unsubscribe(pellum::common::UIEventType_C::QualityChanged, watch);
     engine::QualitySettings::Reset();
     SaveDataHelper::Cache() = SaveTable();
 }

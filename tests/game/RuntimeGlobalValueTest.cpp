@@ -11,17 +11,21 @@ namespace {
 using pellum::common::RuntimeGlobalValue_C;
 
 TEST(RuntimeGlobalValueTest, DisableInputEventDrivesTheRecogniserWhenThereIsOne) {
-    RuntimeGlobalValue::touchRecognizerEnabler = nullptr;
     RuntimeGlobalValue::DisableInputEvent(true);
     EXPECT_TRUE(RuntimeGlobalValue::isInputDisable);
-    std::vector<bool> calls;
-    RuntimeGlobalValue::touchRecognizerEnabler = [&](bool enabled) { calls.push_back(enabled); };
+    struct Recogniser : RuntimeGlobalValue_C::IInputSwitch {
+        std::vector<bool> calls;
+        void SetInputEnabled(bool enabled) override { calls.push_back(enabled); }
+    } touch;
+    RuntimeGlobalValue::InstallInputSwitch(&touch);
     RuntimeGlobalValue::DisableInputEvent(false);
     RuntimeGlobalValue::DisableInputEvent(true);
-    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(touch.calls, (std::vector<bool>{true, false}));
     EXPECT_TRUE(RuntimeGlobalValue::isInputDisable);
-    RuntimeGlobalValue::touchRecognizerEnabler = nullptr;
-    RuntimeGlobalValue::isInputDisable = false;
+    RuntimeGlobalValue::RemoveInputSwitch(&touch);
+    RuntimeGlobalValue::DisableInputEvent(false);
+    EXPECT_EQ(touch.calls.size(), 2u) << "removed: no longer switched";
+    EXPECT_FALSE(RuntimeGlobalValue::isInputDisable);
 }
 
 TEST(RuntimeGlobalValueTest, QualityLevelComesFromTheSaveStore) {

@@ -17,7 +17,11 @@ namespace items_test {
 namespace {
 
 // Stands in for the characters module's unit class.
-class FakeUnit : public engine::Component {};
+// Stands in for a character: the unit it hands the receiver is itself.
+class FakeUnit : public engine::Component, public IInteractUnit {
+public:
+    orvane::indiegame::UnitBehaviour* InteractUnit() override { return reinterpret_cast<orvane::indiegame::UnitBehaviour*>(this); }
+};
 
 class ReceiverTest : public ::testing::Test {
 protected:
@@ -25,7 +29,6 @@ protected:
         h.InitItemPool();
         manager = ScenceInteractObjectManager::Instance();
     }
-    void TearDown() override { ScenceInteractReceiver::FindUnit = nullptr; }
 
     // Builds the level's items (one per frame).
     void BuildLevel(const std::string& records, int count) {
@@ -114,10 +117,6 @@ TEST_F(ReceiverTest, AnItemWithoutControllerIsLoggedAndSkipped) {
 }
 
 TEST_F(ReceiverTest, TheUnitOnTheReceiversObjectIsPassedOn) {
-    ScenceInteractReceiver::FindUnit = [](engine::SceneObject* go) {
-        auto* u = go->GetComponent<FakeUnit>();
-        return ScenceInteractReceiver::UnitLink{u, reinterpret_cast<orvane::indiegame::UnitBehaviour*>(u)};
-    };
     BuildLevel(Record("HideArea", "grass", 0, 0, TriggerBox()), 1);
     engine::SceneObject* a = Unit("A", engine::Vector3(10, 0, 0));
     auto* unit = a->AddComponent<FakeUnit>();

@@ -99,8 +99,13 @@ TEST_F(Story, ALevelEndStoryFadesToBlackOverItsLastSecondThenGoesOn) {
     Manager_()->Init("Level-1-2");
     const float start = Now();
     float completedAt = -1;
-    Manager_()->Trigger(TriggerType::LevelEnd, [&] { completedAt = Now(); });
+    bool seenWhenLeaving = false;
+    Manager_()->Trigger(TriggerType::LevelEnd, [&] {
+        completedAt = Now();
+        seenWhenLeaving = SaveDataHelper::GetBool("Story-1-2", false);
+    });
     Seconds(11.f);
+    EXPECT_TRUE(seenWhenLeaving) << "the level is left as seen, whether or not the story's last frame came first";
     ASSERT_EQ(fades.size(), 2u);
     EXPECT_NEAR(fades[1] - start, 9.f, 0.05f) << "the fade to black starts at 9 s";
     EXPECT_NEAR(completedAt - start, 10.f, 0.05f) << "the next level is asked for at about 10 s";

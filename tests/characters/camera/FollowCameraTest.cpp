@@ -3,7 +3,6 @@
 // effects, and the side-view camera's field of view and fog.
 #include "support/EngineHarness.h"
 
-#include "characters/FollowCameraLink.h"
 #include "characters/camera/CameraTypes.h"
 #include "characters/camera/FollowCamera_Horizontal.h"
 #include "characters/camera/FollowCamera_Overlook.h"
@@ -139,7 +138,7 @@ TEST_F(FollowCameraTest, InstallingACameraReplacesTheOldOneAtTheEndOfTheFrame) {
 TEST_F(FollowCameraTest, FollowingOffLeavesTheCameraWhereItIsAndOnResumesAtOnce) {
     auto* follow = FollowCameraBase::SetCamera<FollowCamera_Overlook>(Param({0, 10, -10}, {45, 0, 0}));
     h.RunFrames(1);
-    FollowCameraLink::setEnableFollow(false);
+    follow->enableFollow(false);
     EXPECT_FALSE(follow->enableFollow());
     girl->SetPosition({20, 0, 0});
     h.RunFrames(2);
@@ -148,21 +147,6 @@ TEST_F(FollowCameraTest, FollowingOffLeavesTheCameraWhereItIsAndOnResumesAtOnce)
     EXPECT_FLOAT_EQ(follow->_smoothTime, 1.5f);
     h.RunFrames(1);
     ExpectNear(cameraObj->GetTransform()->Position(), {20, 10, -10}, "the smoothing window changes nothing");
-}
-
-TEST_F(FollowCameraTest, ThePlayersPrepareStateInstallsTheOverlookCameraThroughItsLink) {
-    ASSERT_TRUE(FollowCameraLink::installOverlook);
-    FollowCameraLink::Setup s;
-    s.lookAtTarget = girl;
-    s.initPos = {-10.09f, 11.01f, -1.096f};
-    s.initRot = {45, 90, 0};
-    s.size = 9;
-    s.isOrthographic = true;
-    FollowCameraLink::installOverlook(s);
-    auto* follow = dynamic_cast<FollowCamera_Overlook*>(RuntimeGlobalValue_C::FollowCamera.Get());
-    ASSERT_TRUE(follow);
-    EXPECT_FLOAT_EQ(cam->orthographicSize, 9);
-    EXPECT_EQ(follow->inputParam->lookAtTarget.Get(), girl);
 }
 
 TEST_F(FollowCameraTest, LevelNamesChooseTheScreenEffect) {

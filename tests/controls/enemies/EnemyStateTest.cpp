@@ -239,3 +239,22 @@ TEST_F(EnemyStateTest, APatrolWalksItsPointsAndALookAroundTurns) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace enemies_test;
+
+TEST(EnemyHideTest, HiddenAndShownAgainItWatchesAgain) {
+    EnemiesHarness h;
+    PlayerBehaviour* pb = h.Girl({-8, 0, -8}, 0);
+    auto* e = h.AddEnemy<Enemy_Control>(InteractItemType::Enemy, {0, 0, 0}, 0);
+    h.Seconds(1);
+    e->Owner()->SetActive(false);  // a story hides the items
+    h.Seconds(1);
+    e->Owner()->SetActive(true);
+    pb->GetTransform()->SetPosition({0, 0, 3});
+    h.Seconds(0.5f);
+    EXPECT_EQ(e->state, ChaseEnemyState::FollowTarget) << "its watch goes on";
+}
+
+}  // namespace
