@@ -2,6 +2,7 @@
 // in its subsystem folders and content/.
 #include "EditorMode.h"
 #include "GameTypes.h"
+#include "game/GameInfo.h"
 #include "engine/app/Application.h"
 #include "engine/app/StandardPlatform.h"
 #include "engine/core/Scene.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     engine::AppHooks hooks;
+    hooks.info = orvane::indiegame::GameAppInfo();
     hooks.registerTypes = game_main::RegisterAllTypes;
     hooks.extraOptions = {{"--language", "Chs, Cht, En or Jp: the text language after the start-up load"},
                           {"--update-host", "HOST:PORT of the version service (testing)"},

@@ -10,6 +10,10 @@
 //   "LanguageBtn"       the next of the four languages, applied at once
 //   "FullScreenBtn", "VsyncBtn"  switches; "FrameCapBtn" 30, 60, unlimited
 //   "SubtitlesBtn"      normal or large story talk lines
+//   "SightBtn"          enemies' sight drawn on the floor (from the next
+//                       level start)
+//   "GentleBtn"         an enemy's touch waits half a second while she
+//                       flashes, so she can still step away
 //   "ControlsBtn"       opens UI_Controls
 //   "BackBtn" (line)    closes and unloads the options
 // Everything but the two switches is the player's own (PlayerSettings):
@@ -35,6 +39,8 @@ public:
     engine::Ref<engine::SceneObject> vsyncToggle;
     engine::Ref<engine::Label> frameCapValue;
     engine::Ref<engine::SceneObject> subtitlesToggle;
+    engine::Ref<engine::SceneObject> sightToggle;
+    engine::Ref<engine::SceneObject> gentleToggle;
 
     UI_Option();
     void OnShow() override;

@@ -1,5 +1,7 @@
 #include "controls/enemies/EnemyChaser.h"
 
+#include "controls/enemies/EnemySightFan.h"
+
 #include "controls/enemies/EnemyLog.h"
 #include "controls/enemies/EnemyStates.h"
 
@@ -141,6 +143,11 @@ void EnemyChaser<State>::OnEnable() {
 template <class State>
 void EnemyChaser<State>::BeginChaser(ScenceInteractItem* item) {
     EnemyBase_Control::Begin(item);
+    // Enemies begin while a level is being built, before she can reach its
+    // end: a set flag is left over from the last level cleared, and in a
+    // level without an end point (whose Begin would reset it) it would keep
+    // every enemy from chasing.
+    if (EndPoint_Control::IsClear()) EndPoint_Control::SetIsClear(false);
     bornPos = GetTransform()->Position();
     bornEuler = GetTransform()->EulerAngles();
     auto* agent = Owner()->GetComponent<engine::NavMeshAgent>();
@@ -155,10 +162,12 @@ void EnemyChaser<State>::BeginChaser(ScenceInteractItem* item) {
     agent->height = 0.8f;
     agent->radius = 0.2f;
     HoldAgent();
+    EnemySightFan::AddIfWanted(Owner(), lookAngle, static_cast<int>(SearchDensity), eyeHeight, EyeRange());
 }
 
 template <class State>
 void EnemyChaser<State>::EndChaser() {
+    EnemySightFan::RemoveFrom(Owner());
     StopAllRoutines();
     HoldAgent();
     DestroyMotion();

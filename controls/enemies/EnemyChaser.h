@@ -117,7 +117,7 @@ public:
     virtual float EyeRange() const = 0;
 
 protected:
-    // Base Begin, bornPos / bornEuler, the agent (runSpeed, instant
+    // Base Begin, a stale level-cleared flag reset, bornPos / bornEuler, the agent (runSpeed, instant
     // acceleration, 180 degrees a second, 0.8 tall, 0.2 wide; held, no path)
     // and the animation controller.
     void BeginChaser(ScenceInteractItem* item);

@@ -19,7 +19,7 @@
 namespace engine {
 
 bool ParseAppOptions(int argc, char** argv, const AppHooks& hooks, AppOptions& o, int& exitCode) {
-    CLI::App cli{"Quiet Rooms"};
+    CLI::App cli{hooks.info.name};
     cli.add_flag("--headless", o.headless, "Run without window or sound, on the fixed 1/60 s step");
     cli.add_option("--frames", o.frames, "Stop after N frames");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save file and preferences");
@@ -77,6 +77,7 @@ std::optional<std::string> ReadAll(const std::string& path) {
 }  // namespace
 
 int RunApplication(int argc, char** argv, const AppHooks& hooks) {
+    AppInfo::Set(hooks.info);
     AppOptions o;
     int exitCode = 0;
     if (!ParseAppOptions(argc, argv, hooks, o, exitCode)) return exitCode;

@@ -9,6 +9,7 @@
 // quit event arrives or the window is closed; that end is an application
 // quit: every component gets OnApplicationQuit, preferences are saved, the
 // trace is closed.
+#include "engine/core/AppInfo.h"
 #include "engine/core/Engine.h"
 
 #include <functional>
@@ -51,6 +52,9 @@ public:
 };
 
 struct AppHooks {
+    // The application's name and folders; RunApplication hands them to the
+    // engine (AppInfo::Set) before anything else.
+    AppInfo info;
     std::function<void()> registerTypes;
     std::vector<ExtraOption> extraOptions;
     // Called once the engine, content and devices exist, before the first

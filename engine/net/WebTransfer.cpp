@@ -1,6 +1,7 @@
 #include "engine/net/WebTransfer.h"
 
 #include "engine/codec/UrlCoding.h"
+#include "engine/core/AppInfo.h"
 
 #include <curl/curl.h>
 
@@ -114,7 +115,7 @@ private:
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "QuietRooms");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, AppInfo::Current().tag.c_str());  // libcurl copies it
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a->errorBuffer);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, a.get());

@@ -7,7 +7,7 @@
 //           post-render hooks and image effects the same way, draws nothing
 //
 // The app, once at start-up:
-//   auto render = RenderSystem::CreateWindowed({.title = "Quiet Rooms"});   // or CreateNull()
+//   auto render = RenderSystem::CreateWindowed({.title = "Demo"});   // or CreateNull()
 //   engine.AddSystem(render.get());
 // and each frame:
 //   render->PumpEvents();   // SDL events -> Input::Push (quit, keys, touches, pads)
@@ -26,7 +26,7 @@ namespace engine {
 class RenderBackend;
 
 struct WindowOptions {
-    std::string title = "Quiet Rooms";
+    std::string title;  // empty: AppInfo::Current().name
     int width = 1280, height = 720;
     bool fullScreen = false;
     bool resizable = true;

@@ -1,5 +1,6 @@
 #include "engine/render/SdlWindow.h"
 
+#include "engine/core/AppInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -52,7 +53,7 @@ std::string ScreenshotPath() {
     std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    return AppPaths::PersistentDataPath() + "/Screenshots/QuietRooms-" + stamp + "-" +
+    return AppPaths::PersistentDataPath() + "/Screenshots/" + AppInfo::Current().tag + "-" + stamp + "-" +
            std::to_string(Time::FrameCount()) + ".png";
 }
 }  // namespace
@@ -79,7 +80,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& o, std::string
     if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    const std::string title = o.title.empty() ? AppInfo::Current().name : o.title;
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(1, o.width), std::max(1, o.height), flags);
     if (!w->window_) {
         error = std::string("SDL window: ") + SDL_GetError();

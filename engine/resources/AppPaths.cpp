@@ -1,5 +1,7 @@
 #include "engine/resources/AppPaths.h"
 
+#include "engine/core/AppInfo.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -11,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 // The folder name of the app's data, cache and installed content.
-constexpr const char* kAppFolder = "quiet-rooms";
+const std::string& AppFolder() { return AppInfo::Current().folder; }
 struct Paths {
     std::string content, data, cache;
 };
@@ -28,13 +30,13 @@ std::string Home() {
 std::string AppPaths::DefaultDataDir() {
     const char* x = std::getenv("XDG_DATA_HOME");
     std::string base = x && *x ? x : Home() + "/.local/share";
-    return base + "/" + kAppFolder;
+    return base + "/" + AppFolder();
 }
 
 std::string AppPaths::DefaultCacheDir() {
     const char* x = std::getenv("XDG_CACHE_HOME");
     std::string base = x && *x ? x : Home() + "/.cache";
-    return base + "/" + kAppFolder;
+    return base + "/" + AppFolder();
 }
 
 std::string AppPaths::FindDefaultContentRoot() {
@@ -44,7 +46,7 @@ std::string AppPaths::FindDefaultContentRoot() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     // Installed: <prefix>/bin/<game> beside <prefix>/share/<app folder>.
     if (!exe.empty()) {
-        fs::path shared = exe.parent_path().parent_path() / "share" / kAppFolder;
+        fs::path shared = exe.parent_path().parent_path() / "share" / AppFolder();
         if (isContent(shared)) return shared.string();
     }
     // A build inside the source tree, or a run from the source tree.

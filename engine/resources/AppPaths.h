@@ -1,11 +1,11 @@
 #pragma once
 // The app's folders. Set once at start-up (from the command line) before
 // anything reads them.
-//   content root   --content; else $QR_CONTENT; else <exe>/../share/quiet-rooms
+//   content root   --content; else $QR_CONTENT; else <exe>/../share/<app folder>
 //                  (installed); else a content/ folder at or above the working
 //                  folder or the executable; else the source tree's content/
-//   persistent     $XDG_DATA_HOME/quiet-rooms (~/.local/share/quiet-rooms), or --data-dir
-//   cache          $XDG_CACHE_HOME/quiet-rooms (~/.cache/quiet-rooms)
+//   persistent     $XDG_DATA_HOME/<app folder> (~/.local/share/<app folder>), or --data-dir
+//   cache          $XDG_CACHE_HOME/<app folder> (~/.cache/<app folder>)
 //   package        <content>/Package: files of the app package ("/SdkConfig.json")
 #include <string>
 

@@ -1,4 +1,5 @@
 // contentcheck [--content DIR]: lists what the content lacks; exit status 1 when anything.
+#include "game/GameInfo.h"
 #include "ContentCheck.h"
 #include "GameTypes.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    engine::AppInfo::Set(orvane::indiegame::GameAppInfo());
     CLI::App cli{"contentcheck: names the code asks for that the content lacks"};
     std::string content;
     cli.add_option("--content", content, "Content root (default: the source tree's content/)");

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "game/GameInfo.h"
 #include "GameTypes.h"
 #include "editor/LevelRoundTrip.h"
 #include "engine/core/Engine.h"
@@ -100,6 +101,7 @@ int RoundTrip(const std::string& content, const std::vector<std::string>& files,
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::AppInfo::Set(orvane::indiegame::GameAppInfo());
     engine::Log::SetConsoleEnabled(false);
     CLI::App app{"Format and check Quiet Rooms level item lists (JSON text form)."};
     app.require_subcommand(1);

@@ -125,6 +125,14 @@ TEST_F(EnemyStateTest, ClearingTheLevelEndsTheChaseAtTheNextStep) {
     EXPECT_EQ(e->state, S::Searching);
 }
 
+TEST_F(EnemyStateTest, ALevelWithoutAnEndPointStillHasChases) {
+    EndPoint_Control::SetIsClear(true);  // the last level was cleared
+    h.Girl({0, 0, 4}, 0);
+    auto* e = h.AddEnemy<Enemy_Control>(InteractItemType::Enemy, {0, 0, 0});
+    h.Seconds(0.5f);
+    EXPECT_EQ(h.StatesOf(e), (std::vector<std::string>{"Searching", "FollowTarget"})) << "it keeps chasing";
+}
+
 TEST_F(EnemyStateTest, TheMealKillsHerLevelsUpAndEndsBehindHer) {
     PlayerBehaviour* pb = h.Girl({0, 0, 1}, 180);  // facing the enemy
     auto* e = h.AddEnemy<Enemy_Control>(InteractItemType::Enemy, {0, 0, 0}, 0);
