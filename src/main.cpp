@@ -7,6 +7,7 @@
 #include "engine/app/StandardPlatform.h"
 #include "engine/core/Scene.h"
 #include "ui/PlayerOptions.h"
+#include "walkthrough/GameWalkthroughWorld.h"
 
 int main(int argc, char** argv) {
     engine::AppHooks hooks;
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     hooks.extraOptions = {{"--language", "Chs, Cht, En or Jp: the text language after the start-up load"},
                           {"--update-host", "HOST:PORT of the version service (testing)"},
                           {"--dev-keys", "on: developer keys (F9: the girl dies, F10: action button)"},
+                          {"--level", "NAME: after boot, go straight into that level (developers, walkthroughs)"},
                           {"--edit", "LEVEL: open the level editor on LEVEL (\"Level-1-1\")"},
                           {"--play", "LEVEL: go from the start menu straight into LEVEL; quit when it is left"}};
     // The window opens as the player left it (size, full screen, vsync, cap).
@@ -22,9 +24,14 @@ int main(int argc, char** argv) {
         return engine::MakeStandardPlatform(o, orvane::indiegame::PlayerOptions::WindowFromSettings());
     };
     hooks.beforeQuit = [](engine::Engine&) { orvane::indiegame::PlayerOptions::RememberWindow(); };
-    hooks.boot = [](engine::Engine&, const engine::AppOptions& o) {
+    hooks.makeWalkthroughWorld = orvane::indiegame::walk::MakeGameWalkthroughWorld;
+    hooks.boot = [](engine::Engine& engine, const engine::AppOptions& o) {
         if (auto edit = o.extra.find("--edit"); edit != o.extra.end())
             return game_main::StartEditor(edit->second, o.contentDir);
+        if (!game_main::CheckLevelOption(o.extra)) {
+            engine.RequestQuit(2);
+            return false;
+        }
         game_main::ApplyOptionsBeforeBoot(o.extra);
         if (auto play = o.extra.find("--play"); play != o.extra.end()) game_main::StartPlayMode(play->second);
         if (!engine::SceneManager::LoadScene("Boot")) return false;
