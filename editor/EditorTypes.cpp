@@ -1,6 +1,9 @@
 #include "editor/EditorTypes.h"
 
 #include "editor/DownloadHelper.h"
+#include "editor/EditorGizmos.h"
+#include "editor/EditorPanel.h"
+#include "editor/LevelEditor.h"
 #include "editor/LevelItem.h"
 #include "editor/LevelMaker.h"
 
@@ -25,6 +28,9 @@ void RegisterEditorTypes() {
         .Field("currentScene", &DownloadHelper::currentScene)
         .Field("localLoad", &DownloadHelper::localLoad)
         .Field("extName", &DownloadHelper::extName);
+    r.Register<LevelEditor>("pellum.levelmaker.LevelEditor");
+    r.Register<EditorGizmos>("pellum.levelmaker.EditorGizmos");
+    r.Register<EditorPanel>("pellum.levelmaker.EditorPanel");
 }
 
 }  // namespace pellum::levelmaker

@@ -13,6 +13,9 @@
 #include "effects/Art_UVSprite.h"
 #include "effects/EffectsTypes.h"
 
+#include "assets/PlayerAssetManager.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -407,6 +410,52 @@ TEST_F(ArtEffectsTest, TemplateFieldsReachTheComponents) {
     ASSERT_NE(s, nullptr);
     EXPECT_FLOAT_EQ(s->range.width, 8);
     EXPECT_EQ(s->maxCount, 3);
+}
+
+TEST_F(ArtEffectsTest, LightDelayStartsDarkAndPlaysWhenItsTimeComes) {
+    auto* o = SceneObject::Create("Flash");
+    auto* light = o->AddComponent<engine::Light>();
+    light->intensity = 3;
+    auto* anim = o->AddComponent<engine::Animation>();
+    engine::AnimationClip clip;
+    clip.name = "Flash";
+    clip.SetLength(10);
+    anim->AddClip(clip);
+    anim->clip = "Flash";
+    auto* d = o->AddComponent<Art_LightDelay>();
+    d->Delay = 0.5f;
+    d->Looping = true;
+    d->Duration = 1;
+    h.RunFrames(1);
+    EXPECT_EQ(light->intensity, 0.f);
+    EXPECT_FALSE(anim->IsPlaying());
+    h.RunFrames(20);  // 0.35 s
+    EXPECT_FALSE(anim->IsPlaying());
+    h.RunFrames(15);  // past 0.5 s
+    EXPECT_TRUE(anim->IsPlaying());
+    EXPECT_FLOAT_EQ(d->Delay, 1.5f) << "looping: the next time is a Duration later";
+    d->Looping = false;
+    h.RunFrames(70);
+    EXPECT_FLOAT_EQ(d->Delay, -1.f) << "once more, then never";
+}
+
+TEST_F(ArtEffectsTest, RotateSelfNTurnsWhileThePlayerIsNearAlongZ) {
+    auto* girl = SceneObject::Create("Girl");
+    PlayerAssetManager::Instance()->SetLocalPlayerObj(girl);
+    auto* door = SceneObject::Create("Door");
+    auto* r = door->AddComponent<Art_RotateSelf_n>();
+    r->speed = 3;
+    r->distance = 3;
+    girl->GetTransform()->SetPosition({10, 0, 5});  // 5 along z: too far
+    h.RunFrames(10);
+    EXPECT_NEAR(door->GetTransform()->EulerAngles().y, 0, 1e-3);
+    girl->GetTransform()->SetPosition({10, 0, 2});  // x does not count
+    h.RunFrames(10);
+    EXPECT_NEAR(door->GetTransform()->EulerAngles().y, 30, 1e-2);
+    h.RunFrames(100);  // stops once past 180
+    const float y = door->GetTransform()->EulerAngles().y;
+    EXPECT_GT(y, 180);
+    EXPECT_LT(y, 184);
 }
 
 }  // namespace
