@@ -58,6 +58,8 @@ public:
     static void SetShowSight(bool on);
     // An enemy's touch waits half a second before the meal.
     static void SetGentleCatch(bool on);
+    // No lens drops, no line-drawing flicker.
+    static void SetReducedMotion(bool on);
     // "" when done, else the action that already has `key`.
     static std::string Rebind(const std::string& action, const std::string& key);
     static void ResetControls();

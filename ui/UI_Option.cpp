@@ -61,6 +61,7 @@ void UI_Option::ShowValues() {
     if (subtitlesToggle) subtitlesToggle->SetActive(s.largeSubtitles);
     if (sightToggle) sightToggle->SetActive(s.showSight);
     if (gentleToggle) gentleToggle->SetActive(s.gentleCatch);
+    if (motionToggle) motionToggle->SetActive(s.reducedMotion);
 }
 
 void UI_Option::OnShow() {
@@ -122,6 +123,9 @@ void UI_Option::OnClickEventEntry(engine::SceneObject* clickedObj) {
         ShowValues();
     } else if (name == "GentleBtn") {
         PlayerOptions::SetGentleCatch(!s.gentleCatch);
+        ShowValues();
+    } else if (name == "MotionBtn") {
+        PlayerOptions::SetReducedMotion(!s.reducedMotion);
         ShowValues();
     } else if (name == "ControlsBtn") {
         if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_Controls");

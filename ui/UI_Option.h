@@ -14,6 +14,8 @@
 //                       level start)
 //   "GentleBtn"         an enemy's touch waits half a second while she
 //                       flashes, so she can still step away
+//   "MotionBtn"         reduced motion: no lens drops in the side view, no
+//                       flicker of the line drawing
 //   "ControlsBtn"       opens UI_Controls
 //   "BackBtn" (line)    closes and unloads the options
 // Everything but the two switches is the player's own (PlayerSettings):
@@ -41,6 +43,7 @@ public:
     engine::Ref<engine::SceneObject> subtitlesToggle;
     engine::Ref<engine::SceneObject> sightToggle;
     engine::Ref<engine::SceneObject> gentleToggle;
+    engine::Ref<engine::SceneObject> motionToggle;
 
     UI_Option();
     void OnShow() override;

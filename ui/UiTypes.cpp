@@ -87,7 +87,8 @@ void RegisterUiTypes() {
         .Field("frameCapValue", &UI_Option::frameCapValue)
         .Field("subtitlesToggle", &UI_Option::subtitlesToggle)
         .Field("sightToggle", &UI_Option::sightToggle)
-        .Field("gentleToggle", &UI_Option::gentleToggle);
+        .Field("gentleToggle", &UI_Option::gentleToggle)
+        .Field("motionToggle", &UI_Option::motionToggle);
     r.Register<UI_Controls, UIBase>(ns + "UI_Controls")
         .Field("walkModeValue", &UI_Controls::walkModeValue)
         .Field("deadZone", &UI_Controls::deadZone)

@@ -131,6 +131,7 @@ def option_screen():
         switch_row(b, "SubtitlesBtn", "#LargeSubtitles", rx, y0 - row, w, "SubtitlesOn"),
         switch_row(b, "SightBtn", "#ShowSight", rx, y0 - 2 * row, w, "SightOn"),
         switch_row(b, "GentleBtn", "#GentleCatch", rx, y0 - 3 * row, w, "GentleOn"),
+        switch_row(b, "MotionBtn", "#ReducedMotion", rx, y0 - 4 * row, w, "MotionOn"),
     ]
     kids = [obj("Title", (0, 262), [label("#Options", 40, 400, 60)])] + left + right + [
         line_button(b, "BackBtn", "#Back", 0, -262, ["Escape", "pad:b"])]
@@ -140,7 +141,7 @@ def option_screen():
         ("languageValue", "LanguageBtn/Value"), ("fullScreenToggle", "FullScreenBtn/FullScreenOn"),
         ("vsyncToggle", "VsyncBtn/VsyncOn"), ("frameCapValue", "FrameCapBtn/Value"),
         ("subtitlesToggle", "SubtitlesBtn/SubtitlesOn"), ("sightToggle", "SightBtn/SightOn"),
-        ("gentleToggle", "GentleBtn/GentleOn")]}
+        ("gentleToggle", "GentleBtn/GentleOn"), ("motionToggle", "MotionBtn/MotionOn")]}
     return screen("UI_Option", 1000, 620, kids, fields)
 
 
