@@ -7,6 +7,7 @@
 #include "assets/SoundType.h"
 #include "framework/Helper.h"
 #include "levelmaker/LightTools.h"
+#include "game/LevelName.h"
 #include "game/RuntimeGlobalValue.h"
 #include "game/FlowPort.h"
 
@@ -48,13 +49,12 @@ void FootEffectControl::Start() {
     footBone_L = pellum::common::Helper::FindChildByName(GetTransform(), footPos_L);
     footBone_R = pellum::common::Helper::FindChildByName(GetTransform(), footPos_R);
 
-    const std::string& level = RuntimeGlobalValue::CurrentLevelName;
-    if (level.starts_with("Level-1")) {
+    const LevelName level = LevelName::Current();
+    if (level.HasFirstFogSteps()) {
         footEffect_walk = "S01_FogSpread";
         footEffect_run = "S01_FogSpread_R1.5";
         effectDuration = 0.5f;
-    } else if (level.starts_with("Level-3") || level.starts_with("Level-4") || level.starts_with("Level-5") ||
-               level.starts_with("Level-6")) {
+    } else if (level.HasNoFogSteps()) {
         footEffect_walk.clear();
         footEffect_run.clear();
         effectDuration = 0;
@@ -64,7 +64,7 @@ void FootEffectControl::Start() {
         effectDuration = 1;
     }
 
-    if (level.starts_with("Level-4") && level != "Level-4-1") {
+    if (level.HasGroundShadows()) {
         IFlowPort* flow = FlowPort::Installed();
         engine::SceneObject* templ = flow ? flow->ShadowGroundTemplate() : nullptr;
         if (templ) {

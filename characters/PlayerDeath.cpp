@@ -1,5 +1,6 @@
 #include "characters/PlayerStates.h"
 
+#include "game/LevelName.h"
 #include "game/GameSetting.h"
 #include "game/LevelManager.h"
 #include "game/RuntimeGlobalValue.h"
@@ -12,10 +13,6 @@
 
 namespace orvane::indiegame {
 
-namespace {
-// The level whose scripted death goes on to the next level.
-const std::string kScriptedDeathLevel = "Level-5-6";
-}
 
 P_DeadState* PA_AnyToDead::DeadState() const {
     if (!ownerState || !ownerState->Machine) return nullptr;
@@ -37,7 +34,7 @@ engine::Routine PA_AnyToDead::OnSwithAfter() {
     pellum::common::RuntimeGlobalValue_C::DisableInputEvent(false);
 
     const std::string level = RuntimeGlobalValue::CurrentLevelName;
-    if (level == kScriptedDeathLevel) {
+    if (LevelName(level).HasScriptedDeath()) {
         co_await engine::WaitForSeconds(3.f);
         if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_BlackScreen", std::any(false));
         co_await engine::WaitForSeconds(GameSetting::Instance().blackScreenTime);

@@ -2,6 +2,7 @@
 
 #include "characters/camera/FollowCameraBase.h"
 
+#include "game/LevelName.h"
 #include "game/GameSetting.h"
 #include "game/LayerDefine.h"
 #include "game/RuntimeGlobalValue.h"
@@ -18,7 +19,7 @@ namespace orvane::indiegame {
 
 namespace {
 
-bool InHurtLevel() { return RuntimeGlobalValue::CurrentLevelName.starts_with("Level-6"); }
+bool InHurtLevel() { return LevelName::Current().IsFinalChapter(); }
 
 void Cross(UnitBehaviour* owner, const std::string& clip, engine::WrapMode mode, float fade, float speed) {
     if (AnimationController* a = owner->AnimStats.Get()) a->CrossAnimation(clip, mode, 0, fade, speed);

@@ -1,5 +1,7 @@
 #include "effects/DrawLineEffect.h"
 
+#include "game/PlayerSettings.h"
+
 #include "game/GameSetting.h"
 #include "game/RuntimeGlobalValue_C.h"
 #include "game/InteractItemType.h"
@@ -93,18 +95,26 @@ void DrawLineEffect::Update() {
     ++count;
     const int interval = std::max(1, static_cast<int>(GameSetting::Instance().drawLineInterval));
     if (count % interval != 0) return;
+    const engine::Vector3 at = player->GetTransform()->Position();
+    // Reduced motion: the lines hold still while the same surfaces are near.
+    if (PlayerSettings::Current().reducedMotion && !points.empty() && NearIndexes(at) == usedIndexes) return;
     random_.Seed(static_cast<int64_t>(engine::Clock::UtcNow() * 1000.0));
-    PickLines(player->GetTransform()->Position());
+    PickLines(at);
+}
+
+std::vector<int> DrawLineEffect::NearIndexes(engine::Vector3 playerPos) const {
+    std::vector<int> out;
+    for (size_t i = 0; i < surfaceList.size(); ++i)
+        if (surfaceList[i] && engine::Vector3::Distance(surfaceList[i]->Position(), playerPos) <= kNearPlayer)
+            out.push_back(static_cast<int>(i));
+    return out;
 }
 
 void DrawLineEffect::PickLines(engine::Vector3 playerPos) {
     // Surfaces of recycled items are gone; drop them.
     surfaceList.erase(std::remove_if(surfaceList.begin(), surfaceList.end(), [](const auto& r) { return !r; }),
                       surfaceList.end());
-    usedIndexes.clear();
-    for (size_t i = 0; i < surfaceList.size(); ++i)
-        if (engine::Vector3::Distance(surfaceList[i]->Position(), playerPos) <= kNearPlayer)
-            usedIndexes.push_back(static_cast<int>(i));
+    usedIndexes = NearIndexes(playerPos);
     points.clear();
     const int n = static_cast<int>(usedIndexes.size());
     for (int k = 0; k < n; ++k) {

@@ -19,7 +19,9 @@
 // seeded runs repeat), `usedIndexes` becomes the surface
 // points within 20 units of the player, and `points` is rebuilt: as many
 // draws as there are such points, each a random pair kept when more than
-// 2 units apart. After the camera draws, `points` (pairs of world
+// 2 units apart. With the player's reduced-motion option the lines are
+// picked again only when the set of near surface points changes (no
+// flicker while she stands or walks among the same ones). After the camera draws, `points` (pairs of world
 // positions) are drawn as black lines. Main thread only.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -64,6 +66,8 @@ private:
     engine::Routine PlaceRoutine();
     void PlaceOn(engine::SceneObject* obj);
     void PickLines(engine::Vector3 playerPos);
+    // The surface points within kNearPlayer of the player, in list order.
+    std::vector<int> NearIndexes(engine::Vector3 playerPos) const;
     engine::SeededRandom random_;
 };
 

@@ -1,35 +1,19 @@
 #include "game/LevelManager.h"
 
 #include <optional>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/RuntimeGlobalValue.h"
 #include "game/SaveDataHelper.h"
-#include "game/Utility.h"
+#include "game/LevelName.h"
 
 namespace orvane::indiegame {
 
 namespace {
 
-// Piece `index` of the current name with every "Level-" removed, split at "-".
-std::optional<int> NamePart(size_t index) {
-    std::string rest = RuntimeGlobalValue::CurrentLevelName;
-    for (size_t at; (at = rest.find("Level-")) != std::string::npos;) rest.erase(at, 6);
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t dash = rest.find('-', start);
-        parts.push_back(rest.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
-        if (dash == std::string::npos) break;
-        start = dash + 1;
-    }
-    if (index >= parts.size() || parts[index].empty()) return std::nullopt;
-    return pellum::levelmaker::Utility::StringToInt32(parts[index], 0);
-}
-
 int CurrentPart(size_t index) {
-    std::optional<int> n = NamePart(index);
+    const LevelName name = LevelName::Current();
+    std::optional<int> n = index == 0 ? name.Chapter() : name.Level();
     if (n) return *n;
     engine::Log::Error("LevelManager: the current level name \"" + RuntimeGlobalValue::CurrentLevelName +
                        "\" is not of the form Level-{chapter}-{level}");
@@ -44,7 +28,7 @@ int LevelCount(int chapter) {
 }  // namespace
 
 std::string LevelManager::GetSelectLevel(int chapterId, int levelId) {
-    return "Level-" + std::to_string(chapterId) + "-" + std::to_string(levelId);
+    return LevelName::Make(chapterId, levelId);
 }
 
 int LevelManager::GetCurrentChapter() { return CurrentPart(0); }

@@ -1,6 +1,7 @@
 #include "levelmaker/LightTools.h"
 
 #include "engine/render/Light.h"
+#include "game/LevelName.h"
 #include "game/RuntimeGlobalValue.h"
 
 namespace orvane::indiegame {
@@ -8,8 +9,7 @@ namespace orvane::indiegame {
 void LightTools::SetLightEffect() {
     engine::Light* light = RuntimeGlobalValue::GlbDirLit.Get();
     if (!light) return;
-    const std::string& name = RuntimeGlobalValue::CurrentLevelName;
-    bool full = name.starts_with("Level-4") && name != "Level-4-1";
+    bool full = LevelName::Current().HasGroundShadows();
     light->shadowStrength = full ? kFullShadow : kNoShadow;
 }
 

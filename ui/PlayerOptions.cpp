@@ -38,6 +38,9 @@ engine::WindowOptions PlayerOptions::WindowFromSettings(engine::WindowOptions w)
 
 void PlayerOptions::ApplyAll() {
     Trace("largeSubtitles", PlayerSettings::Current().largeSubtitles ? "1" : "0");
+    Trace("showSight", PlayerSettings::Current().showSight ? "1" : "0");
+    Trace("gentleCatch", PlayerSettings::Current().gentleCatch ? "1" : "0");
+    Trace("reducedMotion", PlayerSettings::Current().reducedMotion ? "1" : "0");
     ApplyDisplay();
     ApplyAudio();
     ApplyControls();
@@ -169,6 +172,24 @@ void PlayerOptions::SetLargeSubtitles(bool on) {
     PlayerSettings::Current().largeSubtitles = on;
     PlayerSettings::Save();
     Trace("largeSubtitles", on ? "1" : "0");
+}
+
+void PlayerOptions::SetShowSight(bool on) {
+    PlayerSettings::Current().showSight = on;
+    PlayerSettings::Save();
+    Trace("showSight", on ? "1" : "0");
+}
+
+void PlayerOptions::SetGentleCatch(bool on) {
+    PlayerSettings::Current().gentleCatch = on;
+    PlayerSettings::Save();
+    Trace("gentleCatch", on ? "1" : "0");
+}
+
+void PlayerOptions::SetReducedMotion(bool on) {
+    PlayerSettings::Current().reducedMotion = on;
+    PlayerSettings::Save();
+    Trace("reducedMotion", on ? "1" : "0");
 }
 
 std::string PlayerOptions::Rebind(const std::string& action, const std::string& key) {

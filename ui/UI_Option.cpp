@@ -59,6 +59,9 @@ void UI_Option::ShowValues() {
         frameCapValue->SetText((s.frameCap > 0 ? std::to_string(s.frameCap) : UI_Localization::GetLocalText("#Unlimited")) +
                                " \u203a");
     if (subtitlesToggle) subtitlesToggle->SetActive(s.largeSubtitles);
+    if (sightToggle) sightToggle->SetActive(s.showSight);
+    if (gentleToggle) gentleToggle->SetActive(s.gentleCatch);
+    if (motionToggle) motionToggle->SetActive(s.reducedMotion);
 }
 
 void UI_Option::OnShow() {
@@ -114,6 +117,15 @@ void UI_Option::OnClickEventEntry(engine::SceneObject* clickedObj) {
         ShowValues();
     } else if (name == "SubtitlesBtn") {
         PlayerOptions::SetLargeSubtitles(!s.largeSubtitles);
+        ShowValues();
+    } else if (name == "SightBtn") {
+        PlayerOptions::SetShowSight(!s.showSight);
+        ShowValues();
+    } else if (name == "GentleBtn") {
+        PlayerOptions::SetGentleCatch(!s.gentleCatch);
+        ShowValues();
+    } else if (name == "MotionBtn") {
+        PlayerOptions::SetReducedMotion(!s.reducedMotion);
         ShowValues();
     } else if (name == "ControlsBtn") {
         if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_Controls");

@@ -10,6 +10,12 @@
 //   "LanguageBtn"       the next of the four languages, applied at once
 //   "FullScreenBtn", "VsyncBtn"  switches; "FrameCapBtn" 30, 60, unlimited
 //   "SubtitlesBtn"      normal or large story talk lines
+//   "SightBtn"          enemies' sight drawn on the floor (from the next
+//                       level start)
+//   "GentleBtn"         an enemy's touch waits half a second while she
+//                       flashes, so she can still step away
+//   "MotionBtn"         reduced motion: no lens drops in the side view, no
+//                       flicker of the line drawing
 //   "ControlsBtn"       opens UI_Controls
 //   "BackBtn" (line)    closes and unloads the options
 // Everything but the two switches is the player's own (PlayerSettings):
@@ -35,6 +41,9 @@ public:
     engine::Ref<engine::SceneObject> vsyncToggle;
     engine::Ref<engine::Label> frameCapValue;
     engine::Ref<engine::SceneObject> subtitlesToggle;
+    engine::Ref<engine::SceneObject> sightToggle;
+    engine::Ref<engine::SceneObject> gentleToggle;
+    engine::Ref<engine::SceneObject> motionToggle;
 
     UI_Option();
     void OnShow() override;

@@ -85,7 +85,10 @@ void RegisterUiTypes() {
         .Field("fullScreenToggle", &UI_Option::fullScreenToggle)
         .Field("vsyncToggle", &UI_Option::vsyncToggle)
         .Field("frameCapValue", &UI_Option::frameCapValue)
-        .Field("subtitlesToggle", &UI_Option::subtitlesToggle);
+        .Field("subtitlesToggle", &UI_Option::subtitlesToggle)
+        .Field("sightToggle", &UI_Option::sightToggle)
+        .Field("gentleToggle", &UI_Option::gentleToggle)
+        .Field("motionToggle", &UI_Option::motionToggle);
     r.Register<UI_Controls, UIBase>(ns + "UI_Controls")
         .Field("walkModeValue", &UI_Controls::walkModeValue)
         .Field("deadZone", &UI_Controls::deadZone)

@@ -1,5 +1,7 @@
 #include "characters/camera/FollowCamera_Horizontal.h"
 
+#include "game/PlayerSettings.h"
+
 #include "assets/EffectAssetManager.h"
 
 #include "engine/core/Random.h"
@@ -91,6 +93,12 @@ engine::Routine FollowCamera_Horizontal::EffectChecking() {
     for (;;) {
         co_await engine::WaitForSeconds(engine::Random::Range(intervalMin, intervalMax));
         const int id = engine::Random::Range(1, 4);
+        // Reduced motion: no drops on the lens (the draw above still happens,
+        // so seeded runs stay the same).
+        if (PlayerSettings::Current().reducedMotion) {
+            co_await engine::WaitForSeconds(kDropSeconds);
+            continue;
+        }
         if (EffectAssetManager* pool = EffectAssetManager::Instance()) {
             engine::Ref<EffectAssetManager> poolRef = pool;
             pool->CreateEffect("jingtoushuidi_" + std::to_string(id), GetTransform(), [poolRef](engine::SceneObject* fx) {

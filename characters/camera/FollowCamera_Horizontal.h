@@ -16,7 +16,7 @@
 // removes lookAtPoint and the sphere collider.
 // EffectChecking: wait U(intervalMin, intervalMax) s; the pooled effect
 // "jingtoushuidi_<1..3>" under the camera, back to the pool 1.5 s after it
-// was created; wait 1.5 s; again.
+// was created (none with the reduced-motion option); wait 1.5 s; again.
 #include "characters/camera/FollowCameraBase.h"
 
 #include "engine/core/Routine.h"

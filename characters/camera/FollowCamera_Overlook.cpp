@@ -2,6 +2,7 @@
 
 #include "effects/DrawLineEffect.h"
 #include "framework/Helper.h"
+#include "game/LevelName.h"
 #include "game/RuntimeGlobalValue.h"
 
 #include "engine/core/Log.h"
@@ -12,8 +13,8 @@ namespace orvane::indiegame {
 void FollowCamera_Overlook::Awake() {
     FollowCameraBase::Awake();
     _enableFollow = true;
-    const std::string& level = RuntimeGlobalValue::CurrentLevelName;
-    if (level.starts_with("Level-2")) {
+    const LevelName level = LevelName::Current();
+    if (level.HasCameraScreenEffect()) {
         engine::Transform* fx = pellum::common::Helper::FindChildByName(GetTransform(), kEffect01);
         if (!fx) {
             engine::Log::Error("FollowCamera_Overlook: the camera has no \"" + kEffect01 + "\"");
@@ -24,7 +25,7 @@ void FollowCamera_Overlook::Awake() {
         const float aspect = main ? main->Aspect() : 16.f / 9.f;
         fx->SetLocalScale({aspect * 1080.f / 1920.f, 1, 1});
         fx->Owner()->SetActive(true);
-    } else if (level.starts_with("Level-5")) {
+    } else if (level.HasCameraLineDrawing()) {
         Owner()->AddComponent<DrawLineEffect>();
     }
 }

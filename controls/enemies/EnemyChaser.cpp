@@ -1,5 +1,7 @@
 #include "controls/enemies/EnemyChaser.h"
 
+#include "controls/enemies/EnemySightFan.h"
+
 #include "controls/enemies/EnemyLog.h"
 #include "controls/enemies/EnemyStates.h"
 
@@ -160,10 +162,12 @@ void EnemyChaser<State>::BeginChaser(ScenceInteractItem* item) {
     agent->height = 0.8f;
     agent->radius = 0.2f;
     HoldAgent();
+    EnemySightFan::AddIfWanted(Owner(), lookAngle, static_cast<int>(SearchDensity), eyeHeight, EyeRange());
 }
 
 template <class State>
 void EnemyChaser<State>::EndChaser() {
+    EnemySightFan::RemoveFrom(Owner());
     StopAllRoutines();
     HoldAgent();
     DestroyMotion();

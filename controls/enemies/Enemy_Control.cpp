@@ -1,5 +1,7 @@
 #include "controls/enemies/Enemy_Control.h"
 
+#include "controls/enemies/EnemyGentleCatch.h"
+
 #include "controls/enemies/EnemyLog.h"
 
 #include "levelmaker/ScenceInteractItem.h"
@@ -60,6 +62,7 @@ void Enemy_Control::Begin(ScenceInteractItem* item) {
 }
 
 void Enemy_Control::End() {
+    if (auto* gentle = Owner()->GetComponent<EnemyGentleCatch>()) gentle->Cancel();
     SIIControlBase::End();
     EndChaser();
     if (dying_) FinishDying();
@@ -67,7 +70,23 @@ void Enemy_Control::End() {
 
 void Enemy_Control::TriggerIn(UnitBehaviour* ub) {
     SIIControlBase::TriggerIn(ub);
-    if (ub) ChangeState(ChaseEnemyState::EatTarget, ub->GetTransform());
+    if (!ub) return;
+    if (!EnemyGentleCatch::Wanted() || IsFinal(state)) {
+        ChangeState(ChaseEnemyState::EatTarget, ub->GetTransform());
+        return;
+    }
+    auto* gentle = Owner()->GetComponent<EnemyGentleCatch>();
+    if (!gentle) gentle = Owner()->AddComponent<EnemyGentleCatch>();
+    engine::Ref<Enemy_Control> self(this);
+    engine::Ref<UnitBehaviour> her(ub);
+    gentle->Arm(ub, [self, her] {
+        if (self && her && self->IsActiveAndEnabled()) self->ChangeState(ChaseEnemyState::EatTarget, her->GetTransform());
+    });
+}
+
+void Enemy_Control::TriggerOut(UnitBehaviour* ub) {
+    SIIControlBase::TriggerOut(ub);
+    if (auto* gentle = Owner()->GetComponent<EnemyGentleCatch>()) gentle->Cancel();
 }
 
 engine::Routine Enemy_Control::EatTarget(engine::Ref<engine::Transform> target) {

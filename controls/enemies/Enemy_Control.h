@@ -48,7 +48,10 @@ public:
 
     void Begin(ScenceInteractItem* item) override;
     void End() override;
+    // A touch eats her; with the gentle-catch aid only after she has
+    // flashed for half a second still in reach (EnemyGentleCatch.h).
     void TriggerIn(orvane::indiegame::UnitBehaviour* ub) override;
+    void TriggerOut(orvane::indiegame::UnitBehaviour* ub) override;
 
     engine::Routine EatTarget(engine::Ref<engine::Transform> target);
     engine::Routine Die();

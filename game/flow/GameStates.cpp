@@ -1,3 +1,4 @@
+#include "game/LevelName.h"
 #include "game/flow/GameStates.h"
 
 #include "assets/AssetLoader.h"
@@ -168,7 +169,7 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
                                                    std::any(level));
 
     if (AudioAssetManager* audio = AudioAssetManager::Instance()) {
-        if (level.starts_with("Level-6")) {
+        if (LevelName(level).IsFinalChapter()) {
             audio->Play(SoundType::GetMusic("Duvivo Zavuzoze Dazeda"), false, 0);
         } else if (level.size() > 6) {
             std::string clip = std::string("zuriro_chapter") + level[6];

@@ -19,6 +19,8 @@
 
 #include <set>
 
+#include "game/PlayerSettings.h"
+
 namespace {
 
 using orvane::indiegame::DrawLineEffect;
@@ -127,6 +129,35 @@ TEST_F(DrawLineEffectTest, WithoutTheGirlNothingIsCountedOrDrawn) {
     h.RunFrames(10);
     EXPECT_EQ(fx->count, 0);
     EXPECT_TRUE(fx->points.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Reduced motion: the lines hold still while the same surfaces are near,
+// and are picked again when she comes near other ones.
+TEST_F(DrawLineEffectTest, WithReducedMotionTheLinesHoldStillUntilOtherSurfacesComeNear) {
+    orvane::indiegame::PlayerSettings::ResetForTests();
+    orvane::indiegame::PlayerSettings::Current().reducedMotion = true;
+    BuildLevel("[" + items_test::Record("Eye", "near", 6, 0) + "," + items_test::Record("Eye", "far", 40, 0) + "]");
+    h.RunFrames(3);
+    DrawLineEffect* fx = AddEffect();
+    h.RunFrames(3);
+    std::vector<engine::Vector3> first;
+    for (int frame = 0; frame < 60 && first.empty(); ++frame) {
+        h.RunFrames(1);
+        first = fx->points;
+    }
+    ASSERT_FALSE(first.empty());
+    for (int frame = 0; frame < 60; ++frame) {
+        h.RunFrames(1);
+        ASSERT_EQ(fx->points, first) << "frame " << frame << ": the lines moved";
+    }
+    player->GetTransform()->SetPosition({30, 0, 0});  // now the far eye is near, the start is not
+    h.RunFrames(2);
+    EXPECT_NE(fx->points, first);
+    orvane::indiegame::PlayerSettings::ResetForTests();
 }
 
 }  // namespace

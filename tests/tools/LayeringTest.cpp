@@ -1,6 +1,6 @@
 // The libraries form one stack (the module lists of the top CMakeLists.txt,
 // bottom to top): a library links and includes only libraries below it, so
-// the graph has no cycle, and the lean tools (the save tool) link no device
+// the graph has no cycle, and the save and level tools link no device
 // library. The stack and the links come from layers.txt, which the configure
 // step writes (cmake/QrLayers.cmake); the includes are read from the
 // sources. To list what points the wrong way:
@@ -138,7 +138,7 @@ TEST_F(LayeringTest, EveryIncludeOfALibraryPointsDownwards) {
     EXPECT_TRUE(wrong.empty()) << "includes upwards or sideways:" << report;
 }
 
-TEST_F(LayeringTest, TheSaveToolLinksNoDeviceLibrary) {
+TEST_F(LayeringTest, TheSaveAndLevelToolsLinkNoDeviceLibrary) {
     // Libraries that open a window, simulate, play or fetch, and the system
     // libraries behind them.
     static const std::regex kDevice(R"(engine_(render|physics|navigation|audio|video|animation|widgets|net|app)|sdl|bullet|openal|curl|epoxy|mpv|recast|detour)",

@@ -142,7 +142,8 @@ TEST_F(Content, ScreensHoldTheWidgetsTheirFieldsName) {
     ASSERT_NE(options, nullptr);
     EXPECT_TRUE(options->musicToggle && options->soundToggle && options->musicVolume && options->effectsVolume &&
                 options->languageValue && options->fullScreenToggle && options->vsyncToggle && options->frameCapValue &&
-                options->subtitlesToggle);
+                options->subtitlesToggle && options->sightToggle && options->gentleToggle &&
+                options->motionToggle);
     auto* controls = Manager()->ShowUI<UI_Controls>();
     ASSERT_NE(controls, nullptr);
     EXPECT_TRUE(controls->walkModeValue && controls->deadZone && controls->message);

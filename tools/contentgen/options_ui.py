@@ -129,6 +129,9 @@ def option_screen():
         heading("PlayHeading", "#OptionsPlay", rx, y0 + 44),
         value_row(b, "ControlsBtn", "#Controls", rx, y0, w, "\u203a"),
         switch_row(b, "SubtitlesBtn", "#LargeSubtitles", rx, y0 - row, w, "SubtitlesOn"),
+        switch_row(b, "SightBtn", "#ShowSight", rx, y0 - 2 * row, w, "SightOn"),
+        switch_row(b, "GentleBtn", "#GentleCatch", rx, y0 - 3 * row, w, "GentleOn"),
+        switch_row(b, "MotionBtn", "#ReducedMotion", rx, y0 - 4 * row, w, "MotionOn"),
     ]
     kids = [obj("Title", (0, 262), [label("#Options", 40, 400, 60)])] + left + right + [
         line_button(b, "BackBtn", "#Back", 0, -262, ["Escape", "pad:b"])]
@@ -137,7 +140,8 @@ def option_screen():
         ("musicVolume", "MusicVolume"), ("effectsVolume", "EffectsVolume"),
         ("languageValue", "LanguageBtn/Value"), ("fullScreenToggle", "FullScreenBtn/FullScreenOn"),
         ("vsyncToggle", "VsyncBtn/VsyncOn"), ("frameCapValue", "FrameCapBtn/Value"),
-        ("subtitlesToggle", "SubtitlesBtn/SubtitlesOn")]}
+        ("subtitlesToggle", "SubtitlesBtn/SubtitlesOn"), ("sightToggle", "SightBtn/SightOn"),
+        ("gentleToggle", "GentleBtn/GentleOn"), ("motionToggle", "MotionBtn/MotionOn")]}
     return screen("UI_Option", 1000, 620, kids, fields)
 
 

@@ -8,7 +8,10 @@
 //                            with --write stores the normalised first pass
 // Unreadable records are reported on stderr with their index (from 0),
 // and damage read leniently (a byte that is not UTF-8, read as U+FFFD) with
-// its byte offset; the exit status is 1 when there was any.
+// its byte offset; the exit status is 1 when there was any. fmt and check
+// read the records alone (this program links no window, physics, sound or
+// network); the round trip needs the whole game's items and runs as
+// leveltool-roundtrip, built beside this program, with the same arguments.
 #include <CLI/CLI.hpp>
 
 #include <fstream>
@@ -18,14 +21,14 @@
 #include <optional>
 
 #include "game/GameInfo.h"
-#include "GameTypes.h"
-#include "editor/LevelRoundTrip.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/resources/AppPaths.h"
-#include "engine/resources/Resources.h"
 #include "game/IDataCell.h"
 #include "game/InteractItem.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
 
 using pellum::levelmaker::IDataCell;
 using pellum::levelmaker::InteractItem;
@@ -58,51 +61,21 @@ bool ReadList(const std::string& file, std::vector<std::shared_ptr<InteractItem>
     return report.Clean();
 }
 
-// Two passes of every file through the editor's items; 0 when all are stable.
-int RoundTrip(const std::string& content, const std::vector<std::string>& files, bool write) {
-    engine::AppPaths::Configure(content.empty() ? engine::AppPaths::FindDefaultContentRoot() : content);
-    game_main::RegisterAllTypes();
-    engine::Engine eng;
-    engine::Resources resources;
-    eng.SetContentSource(&resources);
-    bool clean = true;
-    for (const auto& f : files) {
-        std::optional<std::string> text = ReadInput(f);
-        if (!text) {
-            std::cerr << f << ": cannot open\n";
-            clean = false;
-            continue;
-        }
-        auto r = pellum::levelmaker::RoundTripText(*text);
-        for (const auto& p : r.problems) std::cerr << f << ": " << p << "\n";
-        if (!r.readable) {
-            clean = false;
-            continue;
-        }
-        if (!r.Stable()) {
-            std::cerr << f << ": a second pass changes the list\n  first:  " << r.firstPass << "\n  second: "
-                      << r.secondPass << "\n";
-            clean = false;
-            continue;
-        }
-        if (write) {
-            std::ofstream out(f + ".tmp", std::ios::binary | std::ios::trunc);
-            out << r.firstPass << "\n";
-            out.close();
-            if (!out || std::rename((f + ".tmp").c_str(), f.c_str()) != 0) {
-                std::cerr << f << ": cannot write\n";
-                clean = false;
-                continue;
-            }
-        }
-        std::cout << f << ": stable" << (write ? " (written)" : "") << "\n";
-    }
-    return clean ? 0 : 1;
-}
-
 }  // namespace
 
+// Runs leveltool-roundtrip from this program's folder with these arguments;
+// returns only when it cannot be started.
+int RunRoundTrip(char** argv) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string program = (self.empty() ? std::filesystem::path(argv[0]) : self).parent_path() / "leveltool-roundtrip";
+    ::execv(program.c_str(), argv);
+    std::cerr << "leveltool: cannot start " << program << "\n";
+    return 2;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "roundtrip") return RunRoundTrip(argv);
     engine::AppInfo::Set(orvane::indiegame::GameAppInfo());
     engine::Log::SetConsoleEnabled(false);
     CLI::App app{"Format and check Quiet Rooms level item lists (JSON text form)."};
@@ -113,16 +86,9 @@ int main(int argc, char** argv) {
     fmt->add_option("FILE", fmtFile, "list file; stdin when absent or \"-\"");
     auto* check = app.add_subcommand("check", "Report unknown types, unknown paramTypes and malformed values");
     check->add_option("FILE", checkFiles, "list files")->required();
-    std::vector<std::string> tripFiles;
-    std::string content;
-    bool write = false;
-    auto* trip = app.add_subcommand("roundtrip", "Lay each list out as editor items and write it back; report unstable lists");
-    trip->add_option("FILE", tripFiles, "list files")->required();
-    trip->add_option("--content", content, "content root (default: the source tree's content/)");
-    trip->add_flag("--write", write, "store the normalised list in place (atomically)");
+    app.add_subcommand("roundtrip", "Lay each list out as editor items and write it back; report unstable lists "
+                                    "(leveltool roundtrip --help)");
     CLI11_PARSE(app, argc, argv);
-
-    if (trip->parsed()) return RoundTrip(content, tripFiles, write);
 
     if (fmt->parsed()) {
         std::vector<std::shared_ptr<InteractItem>> list;

@@ -174,6 +174,23 @@ TEST_F(EnemyStateTest, ASecondEnemyFindsHerDeadSkipsTheAttackAndTheLevelUp) {
     EXPECT_EQ(second->state, S::EatTarget);
 }
 
+// Her joystick: axis (0, a) walks her along +x, (a, 0) along -z; under 0.4 she walks.
+TEST_F(EnemyStateTest, SheWalksPastAPatrolFiveUnitsAsideUnseenAndUnheard) {
+    PlayerBehaviour* pb = h.Girl({-4, 0, 0}, 90);
+    // It walks towards her, 5 units to her side: when near enough to see
+    // her she is more than 50 degrees off its facing.
+    auto* e = h.AddEnemy<Enemy_Control>(InteractItemType::Enemy, {8, 0, 5}, 270,
+                                        EnemiesHarness::Patrol({{0, 0, 0}, {0, 0, 12}}, {"0.5", "0.5"}));
+    const engine::Vector3 home = e->GetTransform()->Position();
+    for (int i = 0; i < 6 * 60; ++i) {
+        pb->OnJoystickMove({0, 0.3f});
+        h.RunFrames(1);
+    }
+    EXPECT_GT(pb->GetTransform()->Position().x, 6.f) << "she walked past";
+    EXPECT_GT(engine::Vector3::Distance(e->GetTransform()->Position(), home), 1.f) << "it patrolled";
+    EXPECT_EQ(h.StatesOf(e), (std::vector<std::string>{"Searching"}));
+}
+
 TEST_F(EnemyStateTest, AChasingEnemyCatchesHerWhenSheWalksIntoItsFan) {
     PlayerBehaviour* pb = h.Girl({0, 0, 4}, 0);
     auto* e = h.AddEnemy<Enemy_Control>(InteractItemType::Enemy, {0, 0, 0}, 0);
