@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "DevKeys.h"
+#include "LevelOption.h"
 #include "editor/EditorTypes.h"
 
 #include "assets/AssetsTypes.h"
@@ -52,7 +53,16 @@ void ApplyOptionsBeforeBoot(const std::map<std::string, std::string>& o) {
         orvane::indiegame::HttpCommunication::SetHostOverride(it->second);
 }
 
+bool CheckLevelOption(const std::map<std::string, std::string>& o) {
+    auto it = o.find("--level");
+    if (it == o.end() || IsPlayableLevel(it->second)) return true;
+    engine::Log::Error("--level: unknown level \"" + it->second +
+                       "\" (a name with \"Level\" whose scene and item list are in a content root)");
+    return false;
+}
+
 void ApplyOptionsAfterBoot(const std::map<std::string, std::string>& o) {
+    if (auto level = o.find("--level"); level != o.end()) EnterLevelAfterBoot(level->second);
     if (auto dev = o.find("--dev-keys"); dev != o.end()) {
         if (dev->second == "on") EnableDevKeys();
         else engine::Log::Warning("--dev-keys: only \"on\" is known");

@@ -8,7 +8,10 @@ namespace game_main {
 // with the type registry. Runs once at start-up, before the first scene.
 void RegisterAllTypes();
 // Game options of the command line: "--update-host" before the first
-// scene, "--language" and "--dev-keys" once the start-up load has run.
+// scene, "--language", "--dev-keys" and "--level" once the start-up load
+// has run.
+// False (logged) when "--level" names no playable level.
+bool CheckLevelOption(const std::map<std::string, std::string>& options);
 void ApplyOptionsBeforeBoot(const std::map<std::string, std::string>& options);
 void ApplyOptionsAfterBoot(const std::map<std::string, std::string>& options);
 }  // namespace game_main

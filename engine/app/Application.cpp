@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/app/Replay.h"
+#include "engine/app/Walkthrough.h"
 #include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -12,6 +13,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -24,10 +26,13 @@ bool ParseAppOptions(int argc, char** argv, const AppHooks& hooks, AppOptions& o
     cli.add_option("--frames", o.frames, "Stop after N frames");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save file and preferences");
     cli.add_option("--content", o.contentDir, "Content root (default: the content/ folder)");
+    cli.add_option("--content-extra", o.contentExtra, "DIR: a further content root, searched before --content (repeatable)")
+        ->take_all();
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the virtual clock and the random generators");
     cli.add_option("--events", o.eventsFile, "Write the event trace (JSON lines) to FILE");
     cli.add_option("--replay", o.replayFile, "Play input from a replay FILE");
     cli.add_option("--record", o.recordFile, "Record input to a replay FILE");
+    cli.add_option("--walkthrough", o.walkthroughFile, "Play a walkthrough FILE (steps that steer by the live game)");
     std::vector<std::string> shots;
     cli.add_option("--screenshot", shots, "FRAME:PATH: write a PNG of frame FRAME")->take_all();
     std::map<std::string, std::string> extra;
@@ -39,6 +44,14 @@ bool ParseAppOptions(int argc, char** argv, const AppHooks& hooks, AppOptions& o
         return false;
     }
     o.seedGiven = seed->count() > 0;
+    for (const std::string& dir : o.contentExtra) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            std::fprintf(stderr, "--content-extra: \"%s\" is not a folder\n", dir.c_str());
+            exitCode = 2;
+            return false;
+        }
+    }
     for (const std::string& s : shots) {
         size_t colon = s.find(':');
         long long frame = -1;
@@ -83,6 +96,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
     if (!ParseAppOptions(argc, argv, hooks, o, exitCode)) return exitCode;
 
     AppPaths::Configure(o.contentDir, o.dataDir);
+    for (const std::string& dir : o.contentExtra) AppPaths::AddExtraContentRoot(dir);
     if (!AppPaths::EnsureDir(AppPaths::PersistentDataPath()))
         Log::Warning("Cannot create the data folder " + AppPaths::PersistentDataPath());
     if (!o.eventsFile.empty() && !EventTrace::Open(o.eventsFile)) return 1;
@@ -108,6 +122,20 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
             player = std::make_unique<ReplayPlayer>(ParseReplay(*text));
             engine.AddSystem(player.get());
         }
+        std::unique_ptr<WalkthroughPlayer> walkthrough;
+        if (!o.walkthroughFile.empty()) {
+            auto text = ReadAll(o.walkthroughFile);
+            WalkScript script = text ? ParseWalkthrough(*text) : WalkScript{};
+            if (!text) Log::Error("Cannot read the walkthrough " + o.walkthroughFile);
+            for (const std::string& e : script.errors) Log::Error("walkthrough " + e);
+            if (text && !hooks.makeWalkthroughWorld) Log::Error("This program cannot play walkthroughs");
+            if (!text || !script.errors.empty() || !hooks.makeWalkthroughWorld) {
+                EventTrace::Close();
+                return 2;
+            }
+            walkthrough = std::make_unique<WalkthroughPlayer>(std::move(script), hooks.makeWalkthroughWorld());
+            engine.AddSystem(walkthrough.get());
+        }
         InputSystem input;
         engine.AddSystem(&input);
         std::unique_ptr<ReplayRecorder> recorder;
@@ -127,7 +155,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
             EventTrace::Close();
             return 1;
         }
-        if (hooks.boot && !hooks.boot(engine, o)) status = 1;
+        if (hooks.boot && !hooks.boot(engine, o)) status = engine.ExitStatus() ? engine.ExitStatus() : 1;
 
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
@@ -144,6 +172,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
             if (engine.QuitRequested()) break;
             if (player && player->Finished()) break;
         }
+        if (status == 0) status = engine.ExitStatus();
         if (recorder) recorder->Finish(engine.TimeData().frameCount);
         if (hooks.beforeQuit) hooks.beforeQuit(engine);
         engine.SendApplicationQuit();
@@ -153,6 +182,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
         engine.RemoveSystem(&input);
         if (player) engine.RemoveSystem(player.get());
         if (recorder) engine.RemoveSystem(recorder.get());
+        if (walkthrough) engine.RemoveSystem(walkthrough.get());
     }
     EventTrace::Close();
     return status;

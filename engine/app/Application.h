@@ -3,12 +3,16 @@
 //
 //   game [--headless] [--frames N] [--data-dir DIR] [--content DIR] [--seed N]
 //        [--events FILE] [--replay FILE] [--record FILE] [--screenshot FRAME:PATH]...
+//        [--content-extra DIR]... [--walkthrough FILE]
 //        plus the options the game adds (AppHooks::extraOptions)
 //
 // A run ends when the frame count is reached, the replay has played out, a
 // quit event arrives or the window is closed; that end is an application
 // quit: every component gets OnApplicationQuit, preferences are saved, the
-// trace is closed.
+// trace is closed. The exit status is 0, 1 when the run cannot start, or
+// the status given to Engine::RequestQuit (by boot or during the run): 2
+// for an unreadable walkthrough, 3 for a walkthrough step that ran out of
+// time (Walkthrough.h).
 #include "engine/core/AppInfo.h"
 #include "engine/core/Engine.h"
 
@@ -20,13 +24,16 @@
 
 namespace engine {
 
+class WalkthroughWorld;
+
 struct AppOptions {
     bool headless = false;
     long long frames = -1;  // < 0: until quit
-    std::string dataDir, contentDir, eventsFile, replayFile, recordFile;
+    std::string dataDir, contentDir, eventsFile, replayFile, recordFile, walkthroughFile;
     long long seed = 0;
     bool seedGiven = false;
     std::vector<std::pair<long long, std::string>> screenshots;  // frame, path
+    std::vector<std::string> contentExtra;                       // searched before contentDir, in order
     std::map<std::string, std::string> extra;                  // game options by name ("--language")
 };
 
@@ -58,10 +65,14 @@ struct AppHooks {
     std::function<void()> registerTypes;
     std::vector<ExtraOption> extraOptions;
     // Called once the engine, content and devices exist, before the first
-    // frame; loads the first scene.
+    // frame; loads the first scene. False ends the run with status 1, or
+    // with the status it gave Engine::RequestQuit.
     std::function<bool(Engine&, const AppOptions&)> boot;
     // Devices; when empty (or for --headless with no platform) nothing is drawn.
     std::function<std::unique_ptr<AppPlatform>(const AppOptions&)> makePlatform;
+    // What a walkthrough (--walkthrough FILE) reads of the game; without it
+    // a walkthrough cannot run (exit status 2).
+    std::function<std::unique_ptr<WalkthroughWorld>()> makeWalkthroughWorld;
     // Called once after the last frame, before the application quit
     // notices, while the devices still exist (to remember window state).
     std::function<void(Engine&)> beforeQuit;

@@ -88,8 +88,14 @@ public:
     void DestroyAllObjects();
     void SendApplicationQuit();
     bool HasQuit() const { return quitSent_; }
-    void RequestQuit() { quitRequested_ = true; }
+    // Ends the run after this frame. A non-zero status becomes the
+    // process's exit status (the first one given is kept).
+    void RequestQuit(int exitStatus = 0) {
+        quitRequested_ = true;
+        if (exitStatus_ == 0) exitStatus_ = exitStatus;
+    }
     bool QuitRequested() const { return quitRequested_; }
+    int ExitStatus() const { return exitStatus_; }
 
     TimeState& TimeData() { return time_; }
     const EngineConfig& Config() const { return config_; }
@@ -202,6 +208,7 @@ private:
 
     bool quitSent_ = false;
     bool quitRequested_ = false;
+    int exitStatus_ = 0;
     int buildDepth_ = 0;  // while > 0, no lifecycle steps run
 };
 

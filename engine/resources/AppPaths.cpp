@@ -16,6 +16,7 @@ namespace {
 const std::string& AppFolder() { return AppInfo::Current().folder; }
 struct Paths {
     std::string content, data, cache;
+    std::vector<std::string> extra;
 };
 Paths& P() {
     static Paths p;
@@ -69,6 +70,17 @@ void AppPaths::Configure(const std::string& contentRoot, const std::string& data
     P().content = contentRoot.empty() ? FindDefaultContentRoot() : contentRoot;
     P().data = dataDir.empty() ? DefaultDataDir() : dataDir;
     P().cache = cacheDir.empty() ? DefaultCacheDir() : cacheDir;
+    P().extra.clear();
+}
+
+void AppPaths::AddExtraContentRoot(const std::string& root) {
+    if (!root.empty()) P().extra.push_back(root);
+}
+
+std::vector<std::string> AppPaths::ContentRoots() {
+    std::vector<std::string> roots = P().extra;
+    roots.push_back(ContentRoot());
+    return roots;
 }
 
 const std::string& AppPaths::ContentRoot() {

@@ -7,7 +7,11 @@
 //   persistent     $XDG_DATA_HOME/<app folder> (~/.local/share/<app folder>), or --data-dir
 //   cache          $XDG_CACHE_HOME/<app folder> (~/.cache/<app folder>)
 //   package        <content>/Package: files of the app package ("/SdkConfig.json")
+//   extra roots    --content-extra DIR (repeatable): further content roots in
+//                  the same layout (Scenes/, Resources/, Package/), searched
+//                  in the order given and all before the content root
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +20,11 @@ public:
     static void Configure(const std::string& contentRoot, const std::string& dataDir = "",
                           const std::string& cacheDir = "");
     static const std::string& ContentRoot();
+    // Adds a root searched before the content root (after those added
+    // earlier). Configure forgets them.
+    static void AddExtraContentRoot(const std::string& root);
+    // The extra roots in search order, then the content root.
+    static std::vector<std::string> ContentRoots();
     static const std::string& PersistentDataPath();
     static const std::string& TemporaryCachePath();
     static std::string PackagePath();       // <content>/Package

@@ -67,10 +67,12 @@ std::optional<std::string> Resources::ResolveFile(const std::string& path, std::
         return std::nullopt;
     }
     std::error_code ec;
-    std::string base = AppPaths::ContentRoot() + "/Resources/" + path;
-    for (const char* e : exts) {
-        std::string f = base + e;
-        if (fs::is_regular_file(f, ec)) return f;
+    for (const std::string& root : AppPaths::ContentRoots()) {
+        std::string base = root + "/Resources/" + path;
+        for (const char* e : exts) {
+            std::string f = base + e;
+            if (fs::is_regular_file(f, ec)) return f;
+        }
     }
     return std::nullopt;
 }
@@ -108,7 +110,13 @@ std::string PackageRelative(const std::string& packagePath) {
 }  // namespace
 
 std::string Resources::PackageFilePath(const std::string& packagePath) {
-    return AppPaths::PackagePath() + "/" + PackageRelative(packagePath);
+    const std::string rel = PackageRelative(packagePath);
+    std::error_code ec;
+    for (const std::string& root : AppPaths::ContentRoots()) {
+        std::string f = root + "/Package/" + rel;
+        if (fs::is_regular_file(f, ec)) return f;
+    }
+    return AppPaths::PackagePath() + "/" + rel;
 }
 
 std::optional<std::string> Resources::ReadPackageFile(const std::string& packagePath) {
@@ -127,17 +135,20 @@ void Resources::ClearCache() {
 std::vector<std::string> Resources::List(const std::string& folder, const char* ext) {
     std::vector<std::string> out;
     std::error_code ec;
-    fs::path root = fs::path(AppPaths::ContentRoot()) / "Resources";
-    fs::path dir = folder.empty() ? root : root / folder;
-    if (!fs::is_directory(dir, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ext) continue;
-        fs::path rel = fs::relative(it->path(), root, ec);
-        std::string s = rel.replace_extension().generic_string();
-        out.push_back(s);
+    for (const std::string& contentRoot : AppPaths::ContentRoots()) {
+        fs::path root = fs::path(contentRoot) / "Resources";
+        fs::path dir = folder.empty() ? root : root / folder;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (!it->is_regular_file() || it->path().extension() != ext) continue;
+            fs::path rel = fs::relative(it->path(), root, ec);
+            std::string s = rel.replace_extension().generic_string();
+            out.push_back(s);
+        }
     }
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
@@ -146,7 +157,12 @@ std::shared_ptr<const JsonValue> Resources::SceneJson(const std::string& name) {
         Log::Error("Refused scene name \"" + name + "\"");
         return nullptr;
     }
-    return ParseFileCached(AppPaths::ContentRoot() + "/Scenes/" + name + ".json");
+    std::error_code ec;
+    for (const std::string& root : AppPaths::ContentRoots()) {
+        std::string f = root + "/Scenes/" + name + ".json";
+        if (fs::is_regular_file(f, ec)) return ParseFileCached(f);
+    }
+    return nullptr;
 }
 
 std::shared_ptr<const JsonValue> Resources::TemplateJson(const std::string& path) { return LoadJson(path); }

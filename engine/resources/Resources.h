@@ -3,7 +3,9 @@
 //   resource path "Config/GameSetting"  ->  <content>/Resources/Config/GameSetting + extension
 //   scene "Level-1-1"                   ->  <content>/Scenes/Level-1-1.json
 //   package file "/Localization/Chs/UI.xml" -> <content>/Package/Localization/Chs/UI.xml
-// Templates, data assets and level containers are .json; text assets .txt
+// Each path is looked up in every content root in turn (the --content-extra
+// roots first, AppPaths::ContentRoots); the first file found wins, and List
+// gives the union. Templates, data assets and level containers are .json; text assets .txt
 // or .json; sounds .ogg or .wav; textures .png. Missing resources read as
 // empty without a log line; paths that leave the content root ("..",
 // absolute) are refused with an error. Main thread only.

@@ -397,32 +397,52 @@ SceneObject* FindTapButton(SceneObject* o, const std::string& name) {
 
 }  // namespace
 
+SceneObject* WidgetSystem::TapTarget(const std::string& tap, std::string* why) const {
+    if (!inputEnabled_) {
+        if (why) *why = "ignored: UI input is off";
+        return nullptr;
+    }
+    size_t slash = tap.find('/');
+    std::string cls = tap.substr(0, slash), name = slash == std::string::npos ? "" : tap.substr(slash + 1);
+    SceneObject* screen = nullptr;
+    std::deque<SceneObject*> queue;
+    for (auto& r : screenRoots_)
+        if (r && r->ActiveInHierarchy()) queue.push_back(r.Get());
+    while (!queue.empty() && !screen) {
+        SceneObject* o = queue.front();
+        queue.pop_front();
+        if (!o->ActiveInHierarchy()) continue;
+        if (IsScreenNamed(o, cls)) screen = o;
+        for (Transform* ch : o->GetTransform()->Children()) queue.push_back(ch->Owner());
+    }
+    if (!screen) {
+        if (why) *why = "no active screen " + cls;
+        return nullptr;
+    }
+    SceneObject* target = FindTapButton(screen, name);
+    if (!target && why) *why = "no active button " + name + " on " + cls;
+    return target;
+}
+
+SceneObject* WidgetSystem::FindTapTarget(const std::string& tap) {
+    WidgetSystem* ws = Current();
+    return ws ? ws->TapTarget(tap, nullptr) : nullptr;
+}
+
+bool WidgetSystem::IsShown(const SceneObject* obj) {
+    WidgetSystem* ws = Current();
+    if (!ws || !obj) return false;
+    for (const Item& it : ws->items_)
+        if (Widget* w = it.widget.Get(); w && w->Owner() == obj) return true;
+    return false;
+}
+
 void WidgetSystem::ProcessTaps() {
     for (const std::string& tap : Input::Taps()) {
-        if (!inputEnabled_) {
-            Log::Warning("Tap \"" + tap + "\" ignored: UI input is off");
-            continue;
-        }
-        size_t slash = tap.find('/');
-        std::string cls = tap.substr(0, slash), name = slash == std::string::npos ? "" : tap.substr(slash + 1);
-        SceneObject* screen = nullptr;
-        std::deque<SceneObject*> queue;
-        for (auto& r : screenRoots_)
-            if (r && r->ActiveInHierarchy()) queue.push_back(r.Get());
-        while (!queue.empty() && !screen) {
-            SceneObject* o = queue.front();
-            queue.pop_front();
-            if (!o->ActiveInHierarchy()) continue;
-            if (IsScreenNamed(o, cls)) screen = o;
-            for (Transform* ch : o->GetTransform()->Children()) queue.push_back(ch->Owner());
-        }
-        if (!screen) {
-            Log::Warning("Tap \"" + tap + "\": no active screen " + cls);
-            continue;
-        }
-        SceneObject* target = FindTapButton(screen, name);
+        std::string why;
+        SceneObject* target = TapTarget(tap, &why);
         if (!target) {
-            Log::Warning("Tap \"" + tap + "\": no active button " + name + " on " + cls);
+            Log::Warning("Tap \"" + tap + "\"" + (why.starts_with("ignored") ? " " + why : ": " + why));
             continue;
         }
         Ref<SceneObject> keep(target);

@@ -103,6 +103,13 @@ public:
     // "ScreenClass/ObjectName" for a clicked object: the name of its
     // ancestor directly below a UI root, and its own name.
     static std::string TapNameFor(const SceneObject* clicked);
+    // The object a tap on "ScreenClass/ObjectName" would land on now: the
+    // first active button of that name on the first active screen of that
+    // class; nullptr when there is none or UI input is off.
+    static SceneObject* FindTapTarget(const std::string& tap);
+    // Whether the object's widget was laid out and drawn in the last layout
+    // pass (active, not under a hidden action button).
+    static bool IsShown(const SceneObject* obj);
     // Every delivered button click (touch, tap or key), after the button's
     // own onClick: what a recorder writes as taps.
     static Signal<SceneObject*>& Clicks();
@@ -140,6 +147,7 @@ private:
     void ProcessTouches();
     void CancelCaptures();
     void ProcessTaps();
+    SceneObject* TapTarget(const std::string& tap, std::string* why) const;
     // Returns the keys that clicked a shortcut button.
     std::vector<std::string> ProcessKeys();
     struct FocusStop {

@@ -171,6 +171,10 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
     if (AudioAssetManager* audio = AudioAssetManager::Instance()) {
         if (LevelName(level).IsFinalChapter()) {
             audio->Play(SoundType::GetMusic("Duvivo Zavuzoze Dazeda"), false, 0);
+        } else if (!level.starts_with("Level-")) {
+            // A level of its own name (a test level) has no chapter: the
+            // music that plays goes on.
+            engine::Log::Info("No chapter music for " + level);
         } else if (level.size() > 6) {
             std::string clip = std::string("zuriro_chapter") + level[6];
             if (!audio->IsPlaying(clip) || param->EnterType == GameParam::EEnterType::Restart) {

@@ -1,20 +1,7 @@
 // Plays every tests/replays/*.replay through the game binary, headless,
-// from boot, and checks its event trace against the .expect file beside it.
-//
-// .expect lines, checked in order against the trace:
-//   kind detail          the next trace event of that kind with exactly that detail
-//   !kind detail         no event of that kind and detail anywhere in the trace
-//   save KEY VALUE       after the run, `savetool decode` shows "KEY":VALUE
-//   !save KEY            after the run, the save has no KEY
-//   ^kind detail         the next trace event of that kind has this detail
-//                        (a look-ahead: the position stays where it is)
-//   # comment / blank    ignored
-// Header lines, before the rest:
-//   args: ...            extra game arguments (e.g. --frames 900)
-//   after: OTHER.replay  first play OTHER (from this folder, with the args:
-//                        of OTHER.expect) with the same data folder: this
-//                        run is then a relaunch; several after: lines run
-//                        in order
+// from boot, and checks its event trace against the .expect file beside it
+// (the format is in ExpectFile.h).
+#include "ExpectFile.h"
 #include "TraceFile.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +32,6 @@ std::vector<fs::path> Replays() {
     return out;
 }
 
-std::string Trim(const std::string& s) {
-    const size_t b = s.find_first_not_of(" \t\r");
-    const size_t e = s.find_last_not_of(" \t\r");
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
 // Runs the game headless from boot with a replay; true when it exits 0.
 bool RunGame(const fs::path& replay, const fs::path& dataDir, const fs::path& trace, int seed,
              const std::string& extra, const fs::path& output) {
@@ -73,72 +54,18 @@ TEST_P(ReplayRun, TraceMatchesItsExpectations) {
     fs::remove_all(dir);
     fs::create_directories(dir);
 
-    std::istringstream expectations(Slurp(expect));
-    std::string extra;
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(expectations, l);) lines.push_back(l);
+    const testing_support::Expectations x = testing_support::ReadExpectations(expect);
     fs::path trace = dir / "trace.jsonl";
-    for (const std::string& l : lines) {
-        if (l.rfind("args:", 0) == 0) extra = l.substr(5);
-        if (l.rfind("after:", 0) != 0) continue;
-        const fs::path first = replay.parent_path() / Trim(l.substr(6));
+    for (const std::string& name : x.after) {
         // An earlier run takes the args: of its own .expect.
-        std::string firstArgs;
-        fs::path firstExpect = first;
-        firstExpect.replace_extension(".expect");
-        std::istringstream fe(Slurp(firstExpect));
-        for (std::string fl; std::getline(fe, fl);)
-            if (fl.rfind("args:", 0) == 0) firstArgs = fl.substr(5);
-        ASSERT_TRUE(RunGame(first, dir / "data", dir / "first-trace.jsonl", 1, firstArgs, dir / "out.txt"))
+        const fs::path first = replay.parent_path() / name;
+        ASSERT_TRUE(RunGame(first, dir / "data", dir / "first-trace.jsonl", 1, testing_support::ArgsOf(first),
+                            dir / "out.txt"))
             << first << "\n" << Slurp(dir / "out.txt");
     }
 
-    ASSERT_TRUE(RunGame(replay, dir / "data", trace, 1, extra, dir / "out.txt")) << Slurp(dir / "out.txt");
-    std::vector<Event> events = ReadTrace(trace);
-    std::string save;
-    size_t at = 0;
-    for (const std::string& l : lines) {
-        if (l.empty() || l[0] == '#' || l.rfind("args:", 0) == 0 || l.rfind("after:", 0) == 0) continue;
-        const bool saveLine = l.rfind("save ", 0) == 0, noSaveLine = l.rfind("!save ", 0) == 0;
-        if (saveLine || noSaveLine) {
-            if (save.empty()) {
-                std::string dec = std::string("\"") + std::getenv("QR_SAVETOOL") + "\" decode \"" +
-                                  (dir / "data" / "system.config").string() + "\" > \"" + (dir / "save.json").string() + "\"";
-                EXPECT_EQ(std::system(dec.c_str()), 0);
-                for (char c : Slurp(dir / "save.json"))
-                    if (c != ' ' && c != '\n') save += c;
-            }
-            std::string rest = l.substr(saveLine ? 5 : 6);
-            if (noSaveLine) {
-                EXPECT_EQ(save.find("\"" + rest + "\":"), std::string::npos) << "save has " << rest << "\n" << save;
-                continue;
-            }
-            size_t sp = rest.find(' ');
-            std::string needle = "\"" + rest.substr(0, sp) + "\":" + rest.substr(sp + 1);
-            EXPECT_NE(save.find(needle), std::string::npos) << "save lacks " << needle << "\n" << save;
-            continue;
-        }
-        bool negate = l[0] == '!', next = l[0] == '^';
-        std::string body = negate || next ? l.substr(1) : l;
-        size_t sp = body.find(' ');
-        Event want{0, body.substr(0, sp), sp == std::string::npos ? "" : body.substr(sp + 1)};
-        if (next) {
-            size_t k = at;
-            while (k < events.size() && events[k].kind != want.kind) ++k;
-            ASSERT_LT(k, events.size()) << "no " << want.kind << " event after #" << at << ": " << l;
-            EXPECT_EQ(events[k].detail, want.detail) << "next " << want.kind << " event after #" << at;
-            continue;
-        }
-        if (negate) {
-            for (auto& e : events)
-                EXPECT_FALSE(e.kind == want.kind && e.detail == want.detail) << "unexpected: " << l;
-            continue;
-        }
-        size_t found = at;
-        while (found < events.size() && !(events[found].kind == want.kind && events[found].detail == want.detail)) ++found;
-        EXPECT_LT(found, events.size()) << "expected after event #" << at << ": " << l;
-        if (found < events.size()) at = found + 1;
-    }
+    ASSERT_TRUE(RunGame(replay, dir / "data", trace, 1, x.args, dir / "out.txt")) << Slurp(dir / "out.txt");
+    testing_support::CheckExpectations(x, ReadTrace(trace), dir / "data" / "system.config", dir);
     if (HasFailure()) std::cerr << "trace kept in " << trace << "\n";
     else fs::remove_all(dir);
 }

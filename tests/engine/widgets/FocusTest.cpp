@@ -166,3 +166,35 @@ TEST_F(Focus, ASliderFollowsTouchesAlongItsWidthAndSnapsToItsSteps) {
 }
 
 }  // namespace
+
+#include "CpuRaster2D.h"
+#include "engine/render/Overlay2D.h"
+
+namespace {
+
+// The focus frame is drawn around the focused widget and nowhere else: a
+// band just outside "Middle" changes colour once the focus is shown there,
+// the band around "Top" does not.
+TEST_F(Focus, TheShownFocusDrawsAFrameJustOutsideTheFocusedWidget) {
+    auto draw = [this] {
+        widget_test::CpuRaster2D raster{1280, 720};
+        raster.Draw(Overlay2D::List());
+        return raster;
+    };
+    auto ring = [](const widget_test::CpuRaster2D& r, Rect inner) {
+        // The left edge band, 3..7 pixels outside the widget's rect.
+        return r.CountDiffering({inner.x - 8, inner.y, 5, inner.height}, Color::Black(), 0.3f);
+    };
+    const Rect middle{640 - 100, 360 - 30, 200, 60}, top{640 - 100, 480 - 30, 200, 60};
+    Frames();
+    auto before = draw();
+    EXPECT_EQ(ring(before, middle), 0) << "no frame while the focus is hidden";
+    Press("Down");
+    Press("Down");
+    ASSERT_EQ(Focused(), "Middle");
+    auto after = draw();
+    EXPECT_GT(ring(after, middle), 100) << "a frame beside the focused button";
+    EXPECT_EQ(ring(after, top), 0) << "none beside the others";
+}
+
+}  // namespace

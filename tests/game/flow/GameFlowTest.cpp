@@ -96,6 +96,7 @@ TEST_F(GameFlowTest, ChapterMusicChangesWithTheChapterOnly) {
         {"Level-3-2", E::Start, {}},                         // the same chapter keeps it playing
         {"Level-3-2", E::Restart, {"music/zuriro_chapter3"}},  // a restart starts it over
         {"Level-6-1", E::Start, {"music/Duvivo Zavuzoze Dazeda"}},
+        {"Test-Level-Patrol", E::Start, {}},  // a test level's own name: no chapter, the music goes on
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.level);
