@@ -1,5 +1,9 @@
 #include "game/GameSetting.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -69,13 +73,36 @@ void GameSetting::Load() {
     LoadFromText(*text);
 }
 
+namespace {
+// True when a number in `v` does not fit a single-precision field.
+bool HoldsOutOfRange(const engine::JsonValue& v) {
+    if (v.IsNumber()) return !std::isfinite(static_cast<float>(v.AsNumber()));
+    for (const engine::JsonValue& e : v.AsArray())
+        if (HoldsOutOfRange(e)) return true;
+    for (const auto& [key, member] : v.AsObject())
+        if (HoldsOutOfRange(member)) return true;
+    return false;
+}
+}  // namespace
+
 bool GameSetting::LoadFromText(const std::string& json) {
     RegisterType();
-    engine::JsonParseResult parsed = engine::ParseJson(json);
+    // Lenient: one damaged byte or number must not cost every setting.
+    engine::JsonParseResult parsed = engine::ParseJson(json, {.lenient = true});
     if (!parsed || !parsed.value->IsObject()) {
         engine::Log::Error("GameSetting: \"" + kResourcePath + "\" is not a JSON object" +
                            (parsed ? std::string() : ": " + parsed.error) + "; settings unchanged");
         return false;
+    }
+    for (const std::string& repair : parsed.repairs)
+        engine::Log::Warning("GameSetting: \"" + kResourcePath + "\" " + repair);
+    engine::JsonObject& table = parsed.value->MutableObject();
+    std::vector<std::string> outOfRange;
+    for (const auto& [key, member] : table)
+        if (HoldsOutOfRange(member)) outOfRange.push_back(key);
+    for (const std::string& key : outOfRange) {
+        engine::Log::Error("GameSetting: the value of \"" + key + "\" is out of range; the field keeps its value");
+        table.Erase(key);
     }
     // Fields whose value has the wrong kind are logged by the registry and
     // keep their value.

@@ -66,7 +66,9 @@ public:
     // is logged and leaves every field as it was.
     void Load();
     // Overwrites the fields from a JSON text; false (logged) when it is not
-    // a JSON object.
+    // a JSON object. Read leniently: a byte that is not UTF-8 reads as
+    // U+FFFD (warning), and a value holding a number beyond single
+    // precision is logged as an error and leaves its field as it was.
     bool LoadFromText(const std::string& json);
 
     // Declares the fields with the type registry (once; Load does it too).

@@ -8,7 +8,7 @@ namespace pellum::levelmaker {
 std::string IDataCell::WriteText(const engine::JsonValue& value) { return engine::WriteGameJson(value); }
 
 engine::JsonParseResult IDataCell::ParseText(std::string_view json) {
-    return engine::ParseJson(json, {.numbersAsFloat = true});
+    return engine::ParseJson(json, {.numbersAsFloat = true, .lenient = true});
 }
 
 std::string IDataCell::Serialize() const { return WriteText(engine::JsonValue(SerializeTable())); }
@@ -37,6 +37,10 @@ void IDataCell::ReadList(std::string_view json, const std::function<std::shared_
         engine::Log::Warning("DeserializeList: " + error + "; the list is empty");
         if (report) report->error = error;
         return;
+    }
+    for (const std::string& repair : parsed.repairs) {
+        engine::Log::Warning("DeserializeList: " + repair);
+        if (report) report->repairs.push_back(repair);
     }
     const engine::JsonArray& items = parsed.value->AsArray();
     for (size_t i = 0; i < items.size(); ++i) {

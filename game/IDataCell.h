@@ -1,7 +1,10 @@
 #pragma once
 // Base of every level record that has a JSON text form. Text is read with
 // every number as a single-precision float and written by the game's exact
-// writer (engine/codec/GameJsonWriter.h).
+// writer (engine/codec/GameJsonWriter.h). Reading is lenient (see
+// engine::JsonParseOptions): a byte that is not UTF-8 reads as U+FFFD, and
+// a number beyond single precision makes its field malformed, so only that
+// record is skipped.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -21,7 +24,10 @@ struct ListReadReport {
     };
     std::string error;  // the text is not JSON or not an array: the list is empty
     std::vector<Skipped> skipped;
-    bool Clean() const { return error.empty() && skipped.empty(); }
+    // Damage read leniently (a byte that is not UTF-8 read as U+FFFD...):
+    // the records were kept, but the text wants mending.
+    std::vector<std::string> repairs;
+    bool Clean() const { return error.empty() && skipped.empty() && repairs.empty(); }
 };
 
 class IDataCell {

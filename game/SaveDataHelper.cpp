@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -45,6 +46,37 @@ std::optional<std::string> TextOf(const JsonValue& v) {
 
 void WarnType(const std::string& key, const char* type) {
     engine::Log::Warning("SaveData: the value of \"" + key + "\" is not " + type + "; using the default");
+}
+
+// Leaves out the numbers a lenient read found out of range (and so
+// unusable), logging each by its key path ("Chapter.ECL_1", "list[2]").
+void DropOutOfRange(JsonValue& v, const std::string& path) {
+    if (v.IsObject()) {
+        engine::JsonObject& o = v.MutableObject();
+        std::vector<std::string> bad;
+        for (auto& [key, member] : o) {
+            const std::string at = path.empty() ? key : path + "." + key;
+            if (member.IsNumber() && !std::isfinite(member.AsNumber())) bad.push_back(key);
+            else DropOutOfRange(member, at);
+        }
+        for (const std::string& key : bad) {
+            engine::Log::Warning("SaveData: the value of \"" + (path.empty() ? key : path + "." + key) +
+                                 "\" is out of range; it is left out");
+            o.Erase(key);
+        }
+    } else if (v.IsArray()) {
+        engine::JsonArray& a = v.MutableArray();
+        for (size_t i = 0; i < a.size();) {
+            if (a[i].IsNumber() && !std::isfinite(a[i].AsNumber())) {
+                engine::Log::Warning("SaveData: the value of \"" + path + "[" + std::to_string(i) +
+                                     "]\" is out of range; it is left out");
+                a.erase(a.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                DropOutOfRange(a[i], path + "[" + std::to_string(i) + "]");
+                ++i;
+            }
+        }
+    }
 }
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
@@ -183,7 +215,9 @@ std::optional<SaveTable> SaveDataHelper::DecodeSaveText(std::string_view text, s
     if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
     std::string plain = DeCompress(text);
     if (encrypted) *encrypted = plain != text;
-    engine::JsonParseResult parsed = engine::ParseJson(plain, {.numbersAsFloat = true});
+    // Lenient: a damaged byte or one number out of range costs that value,
+    // not the player's progress.
+    engine::JsonParseResult parsed = engine::ParseJson(plain, {.numbersAsFloat = true, .lenient = true});
     if (!parsed) {
         if (why) *why = "not a save file (" + parsed.error + ")";
         return std::nullopt;
@@ -192,6 +226,8 @@ std::optional<SaveTable> SaveDataHelper::DecodeSaveText(std::string_view text, s
         if (why) *why = "the decoded JSON is not an object";
         return std::nullopt;
     }
+    for (const std::string& repair : parsed.repairs) engine::Log::Warning("SaveData: " + repair);
+    DropOutOfRange(*parsed.value, "");
     return parsed.value->AsObject();
 }
 

@@ -81,7 +81,9 @@ public:
     static std::string EncodeSaveText(const SaveTable& table);
     // The table in a file content; nothing, with the reason, when it does
     // not decode to a JSON object. *encrypted tells whether the cipher layer
-    // was there (false for a plain-JSON file).
+    // was there (false for a plain-JSON file). The JSON is read leniently: a
+    // byte that is not UTF-8 reads as U+FFFD and a number out of range is
+    // left out, each with a warning; every other value is kept.
     static std::optional<SaveTable> DecodeSaveText(std::string_view text, std::string* why = nullptr,
                                                    bool* encrypted = nullptr);
     // Crash-safe write of `content` to `path` (temp file, fsync, rename).

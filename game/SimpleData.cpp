@@ -6,7 +6,7 @@
 namespace pellum::levelmaker {
 
 bool SimpleData::FromJsonOverwrite(std::string_view json) {
-    engine::JsonParseResult parsed = engine::ParseJson(json, {.numbersAsFloat = true});
+    engine::JsonParseResult parsed = engine::ParseJson(json, {.numbersAsFloat = true, .lenient = true});
     if (!parsed || !parsed.value->IsObject()) return false;
     try {
         std::vector<engine::Vector3> read = positions;

@@ -1,15 +1,21 @@
 #include "game/Utility.h"
 
+#include <cxxabi.h>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <typeindex>
 
 #include "game/IIParam_Camera.h"
 #include "game/IIParam_Collider.h"
 #include "game/IIParam_Move.h"
+
+#include "engine/core/TypeRegistry.h"
 
 namespace pellum::levelmaker {
 
@@ -98,6 +104,15 @@ std::shared_ptr<InteractItemParam> Utility::CreateInteractItemParam(std::string_
     else
         engine::Log::Error("CreateInteractItemParam Error: no class " + fullName);
     return nullptr;
+}
+
+std::string Utility::ReadableTypeName(const std::type_info& type) {
+    if (const engine::TypeInfo* t = engine::TypeRegistry::Instance().Find(std::type_index(type))) return t->fullName;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && d ? d.get() : type.name();
+    for (size_t at; (at = name.find("::")) != std::string::npos;) name.replace(at, 2, ".");
+    return name;
 }
 
 std::string Utility::NumberText(float value) {

@@ -33,8 +33,14 @@ public:
         return EnumFromText<T>(val);
     }
 
+    // A type's name as people read it: a registered class's registry name,
+    // otherwise the C++ name with "::" written as "." ("double",
+    // "engine.Vector3").
+    static std::string ReadableTypeName(const std::type_info& type);
+
     // Dispatches on T; any other T logs "Not Support Type: {0} Convert!"
-    // and answers nothing.
+    // with the type's readable name ("double", "engine.Vector3") and
+    // answers nothing.
     template <class T>
     static std::optional<T> StringToGeneral(std::string_view val, T defaultVal) {
         if constexpr (std::is_same_v<T, int32_t>) return StringToInt32(val, defaultVal);
@@ -43,7 +49,7 @@ public:
         else if constexpr (std::is_same_v<T, bool>) return StringToBoolean(val, defaultVal);
         else if constexpr (std::is_same_v<T, std::string>) return StringToString(val, defaultVal);
         else {
-            engine::Log::Error(std::string("Not Support Type: ") + typeid(T).name() + " Convert!");
+            engine::Log::Error("Not Support Type: " + ReadableTypeName(typeid(T)) + " Convert!");
             return std::nullopt;
         }
     }

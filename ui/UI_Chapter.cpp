@@ -81,7 +81,7 @@ void UI_Chapter::OnShow() {
     if (line) line->SetFillAmount(0.f);
     for (engine::Label* t : {title1.Get(), title2.Get()})
         if (t) t->GetTransform()->SetLocalScale({1, 0, 1});
-    if (title1) title1->SetText(UI_Localization::GetLocalText("#Chapter") + " " + std::to_string(c));
+    if (title1) title1->SetText(UI_Localization::ChapterTitle(c));
     if (std::string key = ChapterNameKey(c); !key.empty() && title2) title2->SetText(UI_Localization::GetLocalText(key));
 
     sequence.Kill();

@@ -50,7 +50,7 @@ int UI_LevelMap::NumberAfter(const std::string& name, const std::string& prefix)
 }
 
 void UI_LevelMap::UpdateTitle() {
-    if (title) title->SetText(UI_Localization::GetLocalText("#Chapter") + " " + std::to_string(selectChapter));
+    if (title) title->SetText(UI_Localization::ChapterTitle(selectChapter));
 }
 
 void UI_LevelMap::ApplyLevels(bool byProgressOnly) {

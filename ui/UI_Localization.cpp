@@ -42,18 +42,18 @@ std::string UI_Localization::FilePath(const std::string& code) {
     return path;
 }
 
-bool UI_Localization::ReadInto(const std::string& path) {
+bool UI_Localization::ReadInto(const std::string& path, std::unordered_map<std::string, std::string>& into) {
     const std::string text = ReadPackageText(path);
     if (text.empty()) return false;
     engine::XmlTextTable table = engine::ReadXmlTextTable(text);
     for (auto& [key, value] : table.entries) {
-        if (textDict.count(key)) {
+        if (into.count(key)) {
             // Only a second start-up load meets keys already there; the
             // file itself has each key once (the reader stops at a repeat).
-            textDict[key] = std::move(value);
+            into[key] = std::move(value);
             continue;
         }
-        textDict.emplace(std::move(key), std::move(value));
+        into.emplace(std::move(key), std::move(value));
     }
     if (!table.error.empty())
         engine::Log::Error("Localization file error:" + table.error + ",Path:" + path);
@@ -64,7 +64,7 @@ void UI_Localization::Load() {
     engine::Log::Info("SystemLanguage:" + SystemLanguageName());
     HookMessageTexts();
     const std::string path = FilePath(kStartupLanguage);
-    if (!ReadInto(path)) {
+    if (!ReadInto(path, textDict)) {
         engine::Log::Warning("Localization file load failed:,Path:" + path);
     } else {
         currentCode_ = kStartupLanguage;
@@ -82,15 +82,26 @@ std::string UI_Localization::GetLocalText(const std::string& id) {
     return it == textDict.end() ? id : it->second;
 }
 
+std::string UI_Localization::ChapterTitle(int chapter) {
+    const std::string number = std::to_string(chapter);
+    std::string pattern = GetLocalText("#Chapter_Title");
+    const size_t at = pattern.find("{0}");
+    if (pattern == "#Chapter_Title" || at == std::string::npos) return GetLocalText("#Chapter") + " " + number;
+    return pattern.replace(at, 3, number);
+}
+
 void UI_Localization::ReLoad(const std::string& useLanguage) {
     HookMessageTexts();
-    textDict.clear();
+    // The new file is read aside: a language whose file is missing or holds
+    // no entry keeps the texts already loaded, so screens never fall back
+    // to their raw keys.
     const std::string path = FilePath(useLanguage);
-    if (!ReadInto(path)) {
-        engine::Log::Error("Localization file load failed:,Path:" + path);
-        currentCode_.clear();
+    std::unordered_map<std::string, std::string> table;
+    if (!ReadInto(path, table) || table.empty()) {
+        engine::Log::Error("Localization file load failed:,Path:" + path + "; the loaded texts are kept");
         return;
     }
+    textDict = std::move(table);
     currentCode_ = useLanguage;
     // A component may go away while another refreshes (it cannot today, but
     // the list is walked over a copy all the same).

@@ -45,9 +45,14 @@ public:
     static void Load();
     // The text of `id`, or `id` itself when the table lacks it.
     static std::string GetLocalText(const std::string& id);
+    // A chapter's title, "第2章" or "Chapter 2": the "#Chapter_Title"
+    // pattern with the number in place of "{0}" (word order differs by
+    // language); a table without that pattern gives "#Chapter" + " " + N.
+    static std::string ChapterTitle(int chapter);
     // Replaces the table with the file of `useLanguage` and re-localises
-    // every live component. A missing file leaves the table empty (logged)
-    // and the labels as they were.
+    // every live component. A missing file (or one without entries) is
+    // logged and keeps the loaded table, the current language and the
+    // labels as they were.
     static void ReLoad(const std::string& useLanguage);
 
     // The game's --language switch: "Chs", "Cht", "En" or "Jp". After Load
@@ -84,7 +89,7 @@ public:
 
 private:
     // Reads `path` and adds its entries to the table; false when the text is empty.
-    static bool ReadInto(const std::string& path);
+    static bool ReadInto(const std::string& path, std::unordered_map<std::string, std::string>& into);
     static inline std::string currentCode_;
     static inline std::string pendingCode_;
     static inline bool loaded_ = false;

@@ -25,17 +25,17 @@ const engine::FieldInfo* BlurField(engine::Component* c) {
 }  // namespace
 
 void UiAudio::SetScale(float scale, bool exceptBackground) {
-    if (setScale) return setScale(scale, exceptBackground);
+    if (installed_) return installed_->SetScale(scale, exceptBackground);
     if (AudioAssetManager* audio = AudioAssetManager::Instance()) audio->SetScale(scale, exceptBackground);
 }
 
 void UiAudio::PauseBackground(bool paused) {
-    if (pauseBackground) return pauseBackground(paused);
+    if (installed_) return installed_->PauseBackground(paused);
     if (AudioAssetManager* audio = AudioAssetManager::Instance()) audio->SetPauseBackground(paused);
 }
 
 bool UiAudio::IsPlayBackground() {
-    if (isPlayBackground) return isPlayBackground();
+    if (installed_) return installed_->IsPlayBackground();
     AudioAssetManager* audio = AudioAssetManager::Instance();
     return audio && audio->IsPlayBackground();
 }

@@ -11,18 +11,29 @@
 
 namespace orvane::indiegame {
 
-// The sound manager (AudioAssetManager). A link that is set replaces the
-// manager (tests watch the calls through them).
+// The sound manager (AudioAssetManager). A sound installed here stands in
+// for the manager until it is removed (tests watch the calls through one).
 struct UiAudio {
-    static inline std::function<void(float scale, bool exceptBackground)> setScale;
-    static inline std::function<void(bool paused)> pauseBackground;
-    static inline std::function<bool()> isPlayBackground;
+    class ISound {
+    public:
+        virtual ~ISound() = default;
+        virtual void SetScale(float scale, bool exceptBackground) = 0;
+        virtual void PauseBackground(bool paused) = 0;
+        virtual bool IsPlayBackground() = 0;
+    };
+    static void Install(ISound* sound) { installed_ = sound; }
+    static void Remove(ISound* sound) {
+        if (installed_ == sound) installed_ = nullptr;
+    }
 
     // Pitch of every playing source; exceptBackground leaves the music.
     static void SetScale(float scale, bool exceptBackground);
     // Pitch 0 (true) or 1 (false) for the background music.
     static void PauseBackground(bool paused);
     static bool IsPlayBackground();
+
+private:
+    static inline ISound* installed_ = nullptr;
 };
 
 // The blur image effect of the follow camera (RuntimeGlobalValue_C::BlurBox).

@@ -1,6 +1,8 @@
 #include "engine/codec/Json.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -103,7 +105,10 @@ namespace {
 // SAX handler that builds our tree directly (keeps key order, bounds depth).
 class Builder : public nlohmann::json_sax<nlohmann::json> {
 public:
-    explicit Builder(const JsonParseOptions& o) : opt_(o) {}
+    // overflows: ordinals (in document order) of the number tokens that
+    // stand for an out-of-range value, with its sign (see Repair).
+    Builder(const JsonParseOptions& o, std::vector<std::pair<size_t, bool>> overflows)
+        : opt_(o), overflows_(std::move(overflows)) {}
     std::optional<JsonValue> result;
     std::string error;
 
@@ -126,6 +131,10 @@ public:
 
 private:
     bool Num(double d) {
+        const size_t ordinal = numbers_++;
+        if (nextOverflow_ < overflows_.size() && overflows_[nextOverflow_].first == ordinal)
+            d = overflows_[nextOverflow_++].second ? -std::numeric_limits<double>::infinity()
+                                                    : std::numeric_limits<double>::infinity();
         if (opt_.numbersAsFloat) d = static_cast<double>(static_cast<float>(d));
         return Put(JsonValue(d));
     }
@@ -152,9 +161,176 @@ private:
         return true;
     }
     JsonParseOptions opt_;
+    std::vector<std::pair<size_t, bool>> overflows_;
+    size_t nextOverflow_ = 0;
+    size_t numbers_ = 0;
     std::vector<JsonValue> stack_;
     std::vector<std::string> keys_;
 };
+
+// ---- lenient reading ----
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0 when the bytes
+// there are not one (overlong forms, surrogates and values above U+10FFFF
+// are not well-formed).
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+    auto at = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    auto cont = [](unsigned c, unsigned lo = 0x80, unsigned hi = 0xBF) { return c >= lo && c <= hi; };
+    const unsigned c = at(0);
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return cont(at(1)) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return cont(at(1), lo, hi) && cont(at(2)) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return cont(at(1), lo, hi) && cont(at(2)) && cont(at(3)) ? 4 : 0;
+    }
+    return 0;
+}
+
+int HexValue(std::string_view s, size_t i) {
+    if (i + 4 > s.size()) return -1;
+    int v = 0;
+    for (size_t k = i; k < i + 4; ++k) {
+        const char c = s[k];
+        v <<= 4;
+        if (c >= '0' && c <= '9') v |= c - '0';
+        else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') v |= c - 'A' + 10;
+        else return -1;
+    }
+    return v;
+}
+
+// Whether a number token overflows the double range (too large, not too
+// small: an underflow reads as 0, as it always did).
+bool Overflows(std::string_view token) {
+    double d = 0;
+    const auto r = std::from_chars(token.data(), token.data() + token.size(), d);
+    if (r.ec != std::errc::result_out_of_range || r.ptr != token.data() + token.size()) return false;
+    // Decimal magnitude: digits before the point (leading zeros aside), or
+    // minus the zeros after it, plus the exponent.
+    size_t i = token[0] == '-' ? 1 : 0;
+    long long magnitude = 0;
+    bool seenDigit = false;
+    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
+        if (seenDigit || token[i] != '0') { seenDigit = true; ++magnitude; }
+    if (i < token.size() && token[i] == '.')
+        for (++i; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+            if (seenDigit) continue;
+            if (token[i] != '0') seenDigit = true;
+            else --magnitude;
+        }
+    long long exponent = 0;
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        const bool negative = i < token.size() && token[i] == '-';
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+        for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
+            exponent = std::min<long long>(exponent * 10 + (token[i] - '0'), 1000000000);
+        if (negative) exponent = -exponent;
+    }
+    return magnitude + exponent > 0;
+}
+
+// The lenient form of `text` (see JsonParseOptions::lenient): repaired
+// strings, and each overflowing number token replaced by 0, its ordinal
+// among the text's number tokens and its sign noted in *overflows. Only
+// the parts of a well-formed text need to come out right: in a malformed
+// one the parser reports the fault anyway.
+std::string Repair(std::string_view text, std::vector<std::pair<size_t, bool>>* overflows,
+                   std::vector<std::string>* repairs) {
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    constexpr size_t kMaxNotes = 8;
+    size_t notes = 0;
+    auto note = [&](size_t at, const char* what) {
+        if (notes++ < kMaxNotes) repairs->push_back("byte " + std::to_string(at) + ": " + what);
+    };
+    std::string out;
+    out.reserve(text.size());
+    size_t numbers = 0;
+    size_t i = 0;
+    auto isNumberChar = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            out += c;
+            ++i;
+            while (i < text.size() && text[i] != '"') {
+                const unsigned char b = static_cast<unsigned char>(text[i]);
+                if (b == '\\') {
+                    if (i + 1 < text.size() && text[i + 1] == 'u') {
+                        const int u = HexValue(text, i + 2);
+                        if (u >= 0xD800 && u <= 0xDBFF) {
+                            const bool paired = i + 7 < text.size() && text[i + 6] == '\\' && text[i + 7] == 'u' &&
+                                                HexValue(text, i + 8) >= 0xDC00 && HexValue(text, i + 8) <= 0xDFFF;
+                            if (paired) { out.append(text.substr(i, 12)); i += 12; }
+                            else { note(i, "a lone surrogate escape, read as U+FFFD"); out += "\\ufffd"; i += 6; }
+                            continue;
+                        }
+                        if (u >= 0xDC00 && u <= 0xDFFF) {
+                            note(i, "a lone surrogate escape, read as U+FFFD");
+                            out += "\\ufffd";
+                            i += 6;
+                            continue;
+                        }
+                    }
+                    out += text[i++];
+                    if (i < text.size()) out += text[i++];
+                    continue;
+                }
+                if (b < 0x20) {
+                    note(i, "a control character in a string, taken as it is");
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", b);
+                    out += buf;
+                    ++i;
+                    continue;
+                }
+                const size_t n = Utf8SequenceLength(text, i);
+                if (n == 0) {
+                    note(i, "not UTF-8, read as U+FFFD");
+                    out += kReplacement;
+                    ++i;
+                    continue;
+                }
+                out.append(text.substr(i, n));
+                i += n;
+            }
+            if (i < text.size()) out += text[i++];
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t end = i;
+            while (end < text.size() && isNumberChar(text[end])) ++end;
+            const std::string_view token = text.substr(i, end - i);
+            if (Overflows(token)) {
+                overflows->emplace_back(numbers, token[0] == '-');
+                out += '0';
+            } else {
+                out.append(token);
+            }
+            ++numbers;
+            i = end;
+            continue;
+        }
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            // true, false, null (or garbage): not numbers, whatever letters they hold
+            while (i < text.size() && ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z') ||
+                                       (text[i] >= '0' && text[i] <= '9')))
+                out += text[i++];
+            continue;
+        }
+        const size_t n = Utf8SequenceLength(text, i);
+        if (n == 0) { out += kReplacement; ++i; continue; }
+        out.append(text.substr(i, n));
+        i += n;
+    }
+    if (notes > kMaxNotes) repairs->push_back("and " + std::to_string(notes - kMaxNotes) + " more");
+    return out;
+}
 
 void WriteString(std::string& out, std::string_view s) {
     out += '"';
@@ -247,8 +423,14 @@ JsonParseResult ParseJson(std::string_view text, JsonParseOptions options) {
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
         text.remove_prefix(3);
-    Builder b(options);
+    std::vector<std::pair<size_t, bool>> overflows;
+    std::string repaired;
     JsonParseResult r;
+    if (options.lenient) {
+        repaired = Repair(text, &overflows, &r.repairs);
+        text = repaired;
+    }
+    Builder b(options, std::move(overflows));
     bool ok = false;
     try {
         ok = nlohmann::json::sax_parse(text.begin(), text.end(), &b, nlohmann::json::input_format_t::json, true);

@@ -102,11 +102,20 @@ inline std::vector<JsonObject::Entry>::iterator JsonObject::end() { return entri
 struct JsonParseOptions {
     bool numbersAsFloat = false;  // round every number to single precision
     int maxDepth = 256;           // deeper nesting is an error, not a crash
+    // For files that may be damaged (level lists, the save, the settings):
+    // a byte that is not valid UTF-8, and a \u escape of a lone surrogate,
+    // read as U+FFFD; a control character inside a string is taken as it
+    // is; a number beyond the double range reads as +/-infinity instead of
+    // failing the whole text, so the caller can report that one value.
+    bool lenient = false;
 };
 
 struct JsonParseResult {
     std::optional<JsonValue> value;
     std::string error;  // empty on success
+    // Lenient reading: what was repaired, one line each ("byte 12: not
+    // UTF-8, read as U+FFFD"), the first few of them.
+    std::vector<std::string> repairs;
     explicit operator bool() const { return value.has_value(); }
 };
 

@@ -17,7 +17,9 @@ std::optional<std::string> ScalarText(std::string_view key, const JsonValue& v) 
     switch (v.GetKind()) {
         case JsonValue::Kind::Null: return std::nullopt;
         case JsonValue::Kind::String: return v.AsString();
-        case JsonValue::Kind::Number: return Utility::NumberText(v.AsFloat());
+        case JsonValue::Kind::Number:
+            if (!std::isfinite(v.AsFloat())) Fail(key, "number out of range");
+            return Utility::NumberText(v.AsFloat());
         case JsonValue::Kind::Bool: return std::string(v.AsBool() ? "True" : "False");
         default: Fail(key, std::string("expected a single value, found ") + (v.IsArray() ? "an array" : "an object"));
     }

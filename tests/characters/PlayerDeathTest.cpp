@@ -4,6 +4,7 @@
 #include "CharactersHarness.h"
 
 #include "characters/PlayerStates.h"
+#include "ui/UI_BlackScreen.h"
 
 #include "game/RuntimeGlobalValue_C.h"
 
@@ -106,13 +107,22 @@ INSTANTIATE_TEST_SUITE_P(FramesBetween, SecondCatchTest, ::testing::Values(0, 1,
 TEST_F(PlayerDeathTest, TheScriptedDeathFadesToBlackAndNeverFails) {
     Start("Level-5-6");
     h.AddTemplate("UI/UI_BlackScreen",
-                  R"({"name":"UI_BlackScreen","components":[{"type":"engine.Panel"},{"type":"orvane.indiegame.UI_BlackScreen"}]})");
+                  R"({"name":"UI_BlackScreen","components":[{"type":"engine.Panel"},)"
+                  R"({"type":"orvane.indiegame.UI_BlackScreen","bg":{"ref":"Bg"}}],)"
+                  R"("children":[{"name":"Bg","components":[{"type":"engine.TextureWidget","width":100,"height":100}]}]})");
     pb->SwicthTo(PlayerState::Dead);
     h.RunFrames(1);
     h.Seconds(1.5f + 2.9f);
     EXPECT_FALSE(UIManager::Instance()->IsShowing("UI_BlackScreen"));
     h.Seconds(0.2f);
-    EXPECT_TRUE(UIManager::Instance()->IsShowing("UI_BlackScreen"));
+    ASSERT_TRUE(UIManager::Instance()->IsShowing("UI_BlackScreen"));
+    // It fades to black (from clear), not from black.
+    auto* black = dynamic_cast<UI_BlackScreen*>(UIManager::Instance()->GetUI("UI_BlackScreen"));
+    ASSERT_TRUE(black && black->bg);
+    const float early = black->bg->Alpha();
+    h.Seconds(0.5f);
+    EXPECT_LT(early, 0.5f);
+    EXPECT_GT(black->bg->Alpha(), early) << "the black grows";
     h.Seconds(1.2f);  // blackScreenTime: the next level is asked for (no game flow here)
     EXPECT_FALSE(LoseShown());
     for (const std::string& t : h.trace) EXPECT_EQ(t.rfind("level.fail", 0), std::string::npos) << t;

@@ -40,6 +40,35 @@ TEST(GameSettingTest, BadTextOrValuesAreLoggedAndLeaveFields) {
     EXPECT_TRUE(log.Contains("warning: Cannot read field 'staffSpeed' of orvane.indiegame.GameSetting"));
 }
 
+// One damaged value costs that field alone; every other setting loads.
+TEST(GameSettingTest, AnOutOfRangeOrDamagedValueLeavesOnlyItsField) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* logged;
+    } cases[] = {
+        {"beyond double", R"({"staffSpeed": 1e400, "eyeAnimTime": 0.5})",
+         "error: GameSetting: the value of \"staffSpeed\" is out of range; the field keeps its value"},
+        {"beyond single", R"({"staffSpeed": -3.5e38, "eyeAnimTime": 0.5})", "\"staffSpeed\" is out of range"},
+        {"inside a colour", R"({"enemyColor1": {"r": 1e999, "g": 1, "b": 1, "a": 1}, "eyeAnimTime": 0.5})",
+         "\"enemyColor1\" is out of range"},
+        {"a bad byte in a key", "{\"staff\xC0Speed\": 2, \"eyeAnimTime\": 0.5}",
+         "warning: GameSetting: \"Config/GameSetting\" byte 7: not UTF-8, read as U+FFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSetting s;
+        s.staffSpeed = 9;
+        s.enemyColor1 = {1, 2, 3, 4};
+        engine::LogCapture log;
+        EXPECT_TRUE(s.LoadFromText(c.text));
+        EXPECT_EQ(s.staffSpeed, 9);
+        EXPECT_EQ(s.enemyColor1, (engine::Color32{1, 2, 3, 4}));
+        EXPECT_EQ(s.eyeAnimTime, 0.5f) << "the rest loads";
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
+}
+
 TEST(GameSettingTest, ShippedSettingsGiveEveryFieldAValue) {
     const char* content = std::getenv("QR_CONTENT");
     ASSERT_TRUE(content);

@@ -152,6 +152,60 @@ TEST_F(SaveDataHelperTest, UndecodableSaveIsKeptAsBadAndPlayStartsEmpty) {
     }
 }
 
+// A save with one damaged value keeps the player's progress: the bad byte
+// reads as U+FFFD, the number out of range is left out, the rest loads.
+TEST_F(SaveDataHelperTest, ADamagedValueCostsOnlyThatValue) {
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* logged;
+        const char* kept;  // the table as the game writes it after the load
+    } cases[] = {
+        {"invalid UTF-8 in a string", "{\"Name\":\"a\xFF\", \"CurrentChapter\":\"3\"}",
+         "warning: SaveData: byte 10: not UTF-8, read as U+FFFD", R"({"Name":"a\ufffd", "CurrentChapter":"3"})"},
+        {"invalid UTF-8 in a key", "{\"\xE2\x82\":1, \"CurrentChapter\":\"3\"}", "not UTF-8",
+         R"({"\ufffd\ufffd":1, "CurrentChapter":"3"})"},
+        {"a lone surrogate", R"({"Name":"\udfff", "CurrentChapter":"3"})", "a lone surrogate escape",
+         R"({"Name":"\ufffd", "CurrentChapter":"3"})"},
+        {"a number beyond double", R"({"Volume":1e400, "CurrentChapter":"3"})",
+         "warning: SaveData: the value of \"Volume\" is out of range; it is left out", R"({"CurrentChapter":"3"})"},
+        {"a number beyond single", R"({"Volume":-1e39, "CurrentChapter":"3"})", "\"Volume\" is out of range",
+         R"({"CurrentChapter":"3"})"},
+        {"out of range in a table", R"({"T":{"a":1, "b":1e400}, "CurrentChapter":"3"})", "\"T.b\" is out of range",
+         R"({"T":{"a":1}, "CurrentChapter":"3"})"},
+        {"out of range in a list", R"({"L":[1, 1e400, 2], "CurrentChapter":"3"})", "\"L[1]\" is out of range",
+         R"({"L":[1, 2], "CurrentChapter":"3"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool encrypted : {true, false}) {
+            WriteFile(SaveFile(), encrypted ? "\xEF\xBB\xBF" + SaveDataHelper::Compress(c.json) : c.json);
+            engine::LogCapture log;
+            Reload();
+            EXPECT_EQ(SaveDataHelper::GetInt("CurrentChapter", 1), 3);
+            EXPECT_EQ(engine::WriteGameJson(SaveDataHelper::Cache()), c.kept);
+            EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+            EXPECT_FALSE(log.Contains("cannot be decoded"));
+            EXPECT_FALSE(fs::exists(folder / "system.config.bad"));
+        }
+    }
+}
+
+// Seven significant digits cannot name every large float: 1.0000004e28 is
+// written "1E+28", which reads back as the float below it. The text
+// the game writes settles after that one rewrite.
+TEST_F(SaveDataHelperTest, AWrittenSaveSettlesAfterOneRewrite) {
+    auto table = SaveDataHelper::DecodeSaveText(R"({"n":10000004032360000000400323323, "m":0.1, "s":"x"})");
+    ASSERT_TRUE(table);
+    auto once = SaveDataHelper::DecodeSaveText(SaveDataHelper::EncodeSaveText(*table));
+    ASSERT_TRUE(once);
+    EXPECT_EQ(engine::WriteGameJson(*table), R"({"n":1E+28, "m":0.1, "s":"x"})");
+    EXPECT_EQ(engine::WriteGameJson(*once), R"({"n":9.999999E+27, "m":0.1, "s":"x"})");
+    auto twice = SaveDataHelper::DecodeSaveText(SaveDataHelper::EncodeSaveText(*once));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(engine::WriteGameJson(*twice), engine::WriteGameJson(*once));
+}
+
 TEST_F(SaveDataHelperTest, MissingFileLeavesTheStoreAlone) {
     SaveDataHelper::SetInt("CurrentChapter", 2);
     engine::LogCapture log;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math/Vector.h"
+
 #include "game/IIParam_Collider.h"
 #include "game/InteractItemType.h"
 
@@ -49,8 +51,12 @@ TEST(UtilityTest, GeneralDispatchRefusesOtherTypes) {
     EXPECT_EQ(Utility::StringToGeneral<std::string>("x", "d"), "x");
     engine::LogCapture log;
     EXPECT_FALSE(Utility::StringToGeneral<double>("3", 0.0));
-    EXPECT_TRUE(log.Contains("error: Not Support Type: "));
-    EXPECT_TRUE(log.Contains(" Convert!"));
+    EXPECT_FALSE(Utility::StringToGeneral<int64_t>("3", 0));
+    EXPECT_FALSE(Utility::StringToGeneral<engine::Vector3>("3", {}));
+    // The readable name, not the compiler's mangled one ("d" for double).
+    EXPECT_TRUE(log.Contains("error: Not Support Type: double Convert!"));
+    EXPECT_TRUE(log.Contains("error: Not Support Type: long Convert!"));
+    EXPECT_TRUE(log.Contains("error: Not Support Type: engine.Vector3 Convert!"));
 }
 
 TEST(UtilityTest, CreatesParameterRecordsByClassName) {

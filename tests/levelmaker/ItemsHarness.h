@@ -18,6 +18,7 @@
 #include "engine/core/EventTrace.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/animation/AnimationTypes.h"
@@ -40,11 +41,23 @@ inline std::vector<std::string>& Calls() {
     return calls;
 }
 
+// What a controller found on its item when its Begin ran.
+struct AtBegin {
+    bool collider = false;
+    int layer = -1;
+};
+inline AtBegin& LastBegin() {
+    static AtBegin seen;
+    return seen;
+}
+
 class RecordingControl : public SIIControlBase {
 public:
     void Begin(ScenceInteractItem* item) override {
         SIIControlBase::Begin(item);
         Calls().push_back("Begin " + Id());
+        LastBegin() = {item && item->Owner()->GetComponent<engine::Collider>() != nullptr,
+                       item ? item->Owner()->Layer() : -1};
     }
     void End() override { Calls().push_back("End " + Id()); }
     void TriggerIn(orvane::indiegame::UnitBehaviour* ub) override {

@@ -126,6 +126,23 @@ TEST_F(ItemTest, TheControllerIsFoundByTypeNameAndBegunOnEverySet) {
     EXPECT_EQ(ScenceInteractItem::ControlClassName(InteractItemType::Enemy_Aoe), "pellum.levelmaker.Enemy_Aoe_Control");
 }
 
+// The controller's Begin sees a finished item: its collider and its layer
+// are in place before the controller starts.
+TEST_F(ItemTest, TheColliderAndLayerAreSetBeforeTheControllerBegins) {
+    ScenceInteractItem* sii = MakeItem(InteractItemType::ColorBox);
+    sii->Owner()->SetLayer(0);
+    auto record = RecordOf(InteractItemType::ColorBox, "1");
+    auto collider = std::make_shared<IIParam_Collider>();
+    collider->colliderType = ColliderType::Box;
+    collider->size = engine::Vector3(1, 1, 1);
+    record->parameters.push_back(collider);
+    LastBegin() = {};
+    sii->SetInnerData(record);
+    ASSERT_EQ(Calls(), (std::vector<std::string>{"Begin 1"}));
+    EXPECT_TRUE(LastBegin().collider) << "the collider exists when Begin runs";
+    EXPECT_EQ(LastBegin().layer, 8) << "the item layer is set when Begin runs";
+}
+
 TEST_F(ItemTest, ATypeWithoutControllerClassIsWarnedAndStaysWithout) {
     ScenceInteractItem* sii = MakeItem(InteractItemType::EyeClosed);
     sii->SetInnerData(RecordOf(InteractItemType::EyeClosed, "e"));

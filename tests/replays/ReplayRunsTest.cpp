@@ -134,6 +134,13 @@ TEST(DamagedContentRun, TheGameLogsTheFaultAndPlaysOn) {
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
     };
+    // Replaces the first `from` in the file (which must hold it).
+    auto replace = [&](const fs::path& p, const std::string& from, const std::string& to) {
+        std::string text = Slurp(p);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in " << p;
+        write(p, text.replace(at, from.size(), to));
+    };
     const Case cases[] = {
         {"damaged-language-file",
          [&](auto& c, auto&) { write(c / "Package/Localization/Chs/UI.xml", "<texts><text id=\"#Chapter\">"); },
@@ -148,6 +155,23 @@ TEST(DamagedContentRun, TheGameLogsTheFaultAndPlaysOn) {
          "error: GameSetting: \"Config/GameSetting\" is not a JSON object", "player Stand"},
         {"damaged-save", [&](auto&, auto& d) { write(d / "system.config", "not a save at all"); },
          "cannot be decoded", "player Stand"},
+        // One bad byte or one number out of range costs only its own value.
+        {"bad-byte-in-the-first-level-record",
+         [&](auto& c, auto&) { replace(c / "Resources/Level-1-1.json", "\"Start\"", "\"St\xFF\xFE" "art\""); },
+         "warning: DeserializeList: byte ", "player Stand"},
+        {"number-out-of-range-in-a-level-record",
+         [&](auto& c, auto&) {
+             replace(c / "Resources/Level-1-1.json", "[{", "[{\"type\":\"Eye\", \"position\":{\"x\":1e400, \"y\":0, \"z\":0}}, {");
+         },
+         "error: DeserializeList: record 0 skipped: field \"position\": number out of range", "player Stand"},
+        {"number-out-of-range-in-the-settings",
+         [&](auto& c, auto&) { replace(c / "Resources/Config/GameSetting.json", "\"playerRunSpeed\": 3.6", "\"playerRunSpeed\": 1e400"); },
+         "error: GameSetting: the value of \"playerRunSpeed\" is out of range", "player Stand"},
+        {"damaged-values-in-the-save",
+         [&](auto&, auto& d) {
+             write(d / "system.config", "{\"CurrentChapter\":\"1\", \"CurrentLevel\":\"2\", \"Name\":\"\xFF\", \"Volume\":1e400}");
+         },
+         "warning: SaveData: the value of \"Volume\" is out of range; it is left out", "player Stand"},
     };
     const fs::path replay = fs::path(std::getenv("QR_REPLAYS")) / "Level-1-1-quit-to-menu.replay";
     const fs::path dir = fs::temp_directory_path() / ("qr-damaged-" + std::to_string(::getpid()));

@@ -72,4 +72,19 @@ TEST_F(ToolsTest, LeveltoolFormatsAndReportsRecordsByIndex) {
     EXPECT_EQ(Shell(QR_LEVELTOOL " check " + Path("ok.json")).status, 0);
 }
 
+// One bad byte or one number out of range must not cost the whole list.
+TEST_F(ToolsTest, LeveltoolKeepsEveryRecordADamagedOneDoesNotSpoil) {
+    Write("d.json", "[{\"type\":\"Wall\", \"displayName\":\"caf\xE9\"}, "
+                    "{\"type\":\"Eye\", \"position\":{\"x\":1e400, \"y\":0, \"z\":0}}, "
+                    "{\"type\":\"Body\"}]");
+    ToolRun fmt = Shell("(" QR_LEVELTOOL " fmt " + Path("d.json") + " 2>/dev/null)");
+    EXPECT_EQ(fmt.status, 1);
+    EXPECT_EQ(fmt.out, "[{\"type\":\"Wall\", \"displayName\":\"caf\\ufffd\", \"parameters\":[]}, "
+                       "{\"type\":\"Body\", \"parameters\":[]}]\n");
+    ToolRun check = Shell(QR_LEVELTOOL " check " + Path("d.json"));
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("byte 35: not UTF-8, read as U+FFFD"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("record 1: field \"position\": number out of range"), std::string::npos) << check.out;
+}
+
 }  // namespace

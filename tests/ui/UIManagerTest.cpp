@@ -5,7 +5,9 @@
 #include "ui/UI_Restart.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
+#include "engine/widgets/Label.h"
 
 using namespace orvane::indiegame;
 using Strings = std::vector<std::string>;
@@ -37,6 +39,31 @@ TEST_F(ScreenManager, TheFirstShowLoadsTheTemplateUnderTheRootAndLaterShowsReuse
     EXPECT_EQ(Count("UI resource UI_Restart is loaded."), 1) << "a registered screen is not loaded again";
     EXPECT_EQ(root->GetTransform()->ChildCount(), 1);
     EXPECT_EQ(Manager()->GetUI<UI_Restart>(), first);
+}
+
+// A shown screen's "#key" labels read in the loaded language; a screen
+// that opts out, and plain labels, keep their text.
+TEST_F(ScreenManager, AShownScreenLocalisesItsKeyedLabels) {
+    UI_Localization::textDict["#Test_KeyedLabel"] = "载入中";
+    const std::string labels =
+        R"({"name":"Title","components":[{"type":"engine.Label","text":"#Test_KeyedLabel"}]},)"
+        R"({"name":"Plain","components":[{"type":"engine.Label","text":"v1.0"}]})";
+    AddScreen("UI_Loading", "UI_Loading", "", labels);
+    AddScreen("UI_Lose", "UI_Lose", R"("useLocalization":false)", labels);
+    struct Case {
+        const char* screen;
+        const char* title;
+    } cases[] = {{"UI_Loading", "载入中"}, {"UI_Lose", "#Test_KeyedLabel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        UIBase* ui = Manager()->ShowUI(c.screen);
+        ASSERT_NE(ui, nullptr);
+        auto* title = ui->GetTransform()->Find("Title")->Owner()->GetComponent<engine::Label>();
+        auto* plain = ui->GetTransform()->Find("Plain")->Owner()->GetComponent<engine::Label>();
+        EXPECT_EQ(title->Text(), c.title);
+        EXPECT_EQ(plain->Text(), "v1.0");
+    }
+    UI_Localization::textDict.erase("#Test_KeyedLabel");
 }
 
 TEST_F(ScreenManager, ShowAndCloseAnnounceTheScreenOnTheChannelAndInTheTrace) {

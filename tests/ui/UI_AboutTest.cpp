@@ -13,12 +13,10 @@ class Credits : public ui_test::UiTest {
 protected:
     Credits() {
         GameSetting::Instance().staffSpeed = 4800;  // a two-second roll
-        UiAudio::isPlayBackground = [this] { return musicPlaying; };
         AddScreen("UI_About", "UI_About", R"("content":{"ref":"Roll"})",
                   ButtonJson("CloseArea", 0, false) + R"(,{"name":"Roll"})");
         AddScreen("UI_About_End", "UI_About_End", R"("content":{"ref":"Roll"},"panel":{"ref":""})", R"({"name":"Roll"})");
     }
-    bool musicPlaying = true;
 };
 
 TEST_F(Credits, TheRollStartsFromTheTopEachTimeAndAnyTapCloses) {
@@ -43,7 +41,7 @@ TEST_F(Credits, TheClosingCreditsWaitForTheEndMusicThenBootAgain) {
     EXPECT_TRUE(end->IsShowing()) << "the music is still playing";
     EXPECT_NEAR(end->panel->Alpha(), 1.f, 1e-3f);
 
-    musicPlaying = false;
+    sound.musicPlaying = false;
     Seconds(2.f);
     EXPECT_LT(end->panel->Alpha(), 0.5f) << "fading out";
     Seconds(1.2f);

@@ -35,7 +35,7 @@ TEST_F(ChapterCard, TheFirstLevelOfAChapterShowsItsCardOncePerSave) {
     EXPECT_EQ(channel, (Strings{"-1:UI_Chapter_White"}));
     auto* card = dynamic_cast<UI_Chapter*>(Manager()->GetUI("UI_Chapter_White"));
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->title1->Text(), UI_Localization::GetLocalText("#Chapter") + " 2");
+    EXPECT_EQ(card->title1->Text(), UI_Localization::ChapterTitle(2));
     EXPECT_EQ(card->title2->Text(), UI_Localization::GetLocalText("#Exploring"));
     EXPECT_TRUE(SaveDataHelper::GetBool("Chapter-2-1", false));
 

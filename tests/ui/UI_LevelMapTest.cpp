@@ -47,7 +47,7 @@ TEST_F(LevelMap, OpensOnTheSavedChapterWithItsLevelsUpToTheSavedOne) {
     UI_LevelMap* map = Open(3, 4);
     EXPECT_EQ(map->selectChapter, 3);
     EXPECT_TRUE(map->chapterList[2]->Value());
-    EXPECT_EQ(map->title->Text(), UI_Localization::GetLocalText("#Chapter") + " 3");
+    EXPECT_EQ(map->title->Text(), "第3章") << "the start-up language's chapter pattern";
     EXPECT_EQ(Buttons(map), "ooooxx");
 }
 

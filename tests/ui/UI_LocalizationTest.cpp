@@ -115,15 +115,51 @@ TEST_F(Localization, LabelsKeepTheirKeySoALanguageSwitchTranslatesThemAgain) {
     EXPECT_EQ(plain->Text(), "v1.0") << "plain texts are never touched";
 }
 
-TEST_F(Localization, AReloadOfAMissingLanguageEmptiesTheTableButLeavesTheLabels) {
+// A language whose file is missing, or holds no entry, must not leave the
+// game showing raw keys: the loaded texts stay, later screens use them.
+TEST_F(Localization, AReloadOfAMissingLanguageKeepsTheLoadedTexts) {
+    Write("Jp", "<texts><broken");
+    const char* cases[] = {"Cht", "Jp"};  // no file; a file without entries
     UI_Localization::Load();
-    engine::Label* keyed;
-    engine::Label* plain;
-    LocalisedLabels(keyed, plain);
-    UI_Localization::ReLoad("Cht");  // no such file here
-    EXPECT_TRUE(h.log.Contains("error: Localization file load failed:,Path:/Localization/Cht/UI.xml"));
-    EXPECT_EQ(UI_Localization::GetLocalText("#Start"), "#Start");
-    EXPECT_EQ(keyed->Text(), "第");
+    UI_Localization::ReLoad("En");
+    for (const char* code : cases) {
+        SCOPED_TRACE(code);
+        UI_Localization::ReLoad(code);
+        EXPECT_TRUE(h.log.Contains(std::string("error: Localization file load failed:,Path:/Localization/") + code +
+                                   "/UI.xml; the loaded texts are kept"));
+        EXPECT_EQ(UI_Localization::GetLocalText("#Start"), "Start");
+        EXPECT_EQ(UI_Localization::CurrentLanguageCode(), "En");
+        engine::Label* keyed;
+        engine::Label* plain;
+        LocalisedLabels(keyed, plain);  // a screen shown after the failed reload
+        EXPECT_EQ(keyed->Text(), "Chapter");
+    }
+}
+
+TEST_F(Localization, AChapterTitleFillsItsLanguagesPattern) {
+    UI_Localization::Load();
+    EXPECT_EQ(UI_Localization::ChapterTitle(2), "第 2") << "no pattern: the key's text and the number";
+    Write("Jp", R"(<texts><text id="#Chapter">章</text><text id="#Chapter_Title">第{0}章</text></texts>)");
+    UI_Localization::ReLoad("Jp");
+    EXPECT_EQ(UI_Localization::ChapterTitle(2), "第2章");
+    EXPECT_EQ(UI_Localization::ChapterTitle(12), "第12章");
+}
+
+// The shipped files read naturally in each language, on the card and the map.
+TEST_F(Localization, ShippedChapterTitlesReadNaturally) {
+    const char* env = std::getenv("QR_CONTENT");
+    ASSERT_TRUE(env) << "ctest sets QR_CONTENT";
+    engine::AppPaths::Configure(env);
+    const struct {
+        const char* code;
+        const char* title;
+    } cases[] = {{"Chs", "第2章"}, {"Cht", "第2章"}, {"En", "Chapter 2"}, {"Jp", "第2章"}};
+    for (const auto& c : cases) {
+        UI_Localization::ReLoad(c.code);
+        ASSERT_EQ(UI_Localization::CurrentLanguageCode(), c.code);
+        EXPECT_EQ(UI_Localization::ChapterTitle(2), c.title) << c.code;
+        EXPECT_NE(UI_Localization::GetLocalText("#Chapter"), "#Chapter") << c.code << ": the key stays for its label";
+    }
 }
 
 TEST_F(Localization, TheLanguageFlagWorksBeforeAndAfterStartUp) {

@@ -9,12 +9,10 @@ namespace {
 class Options : public ui_test::UiTest {
 protected:
     Options() {
-        UiAudio::pauseBackground = [this](bool p) { pauses.push_back(p); };
         AddScreen("UI_Option", "UI_Option", R"("musicToggle":{"ref":"MusicOn"},"soundToggle":{"ref":"SoundOn"})",
                   ButtonJson("BackBtn", 0, true) + "," + ButtonJson("MusicBtn", 80, false) + "," +
                       ButtonJson("SoundBtn", 160, false) + R"(,{"name":"MusicOn"},{"name":"SoundOn"})");
     }
-    std::vector<bool> pauses;
 };
 
 TEST_F(Options, TheMusicSwitchSilencesTheMusicAtOnceAndForGood) {
@@ -24,13 +22,13 @@ TEST_F(Options, TheMusicSwitchSilencesTheMusicAtOnceAndForGood) {
     Frames();
     EXPECT_TRUE(SaveDataHelper::GetBool("MusicOff", false));
     EXPECT_FALSE(o->musicToggle->ActiveSelf());
-    EXPECT_EQ(pauses, (std::vector<bool>{true}));
+    EXPECT_EQ(sound.pauses, (std::vector<bool>{true}));
 
     Tap("UI_Option/BackBtn");
     Seconds(1.1f);
     Frames();
     EXPECT_EQ(Manager()->GetUI("UI_Option"), nullptr);
-    EXPECT_EQ(pauses, (std::vector<bool>{true})) << "closing the options does not bring the music back";
+    EXPECT_EQ(sound.pauses, (std::vector<bool>{true})) << "closing the options does not bring the music back";
     EXPECT_FALSE(Manager()->ShowUI<UI_Option>()->musicToggle->ActiveSelf());
 }
 
@@ -42,7 +40,7 @@ TEST_F(Options, TheSoundSwitchOnlyFlipsTheSetting) {
     Frames();
     EXPECT_FALSE(SaveDataHelper::GetBool("SoundOff", true));
     EXPECT_TRUE(o->soundToggle->ActiveSelf());
-    EXPECT_TRUE(pauses.empty());
+    EXPECT_TRUE(sound.pauses.empty());
 }
 
 }  // namespace

@@ -24,9 +24,6 @@ protected:
         blur = engine::SceneObject::Create("Main3DCamera")->AddComponent<FakeBlur>();
         blur->SetEnabled(false);
         pellum::common::RuntimeGlobalValue_C::BlurBox = blur;
-        UiAudio::setScale = [this](float s, bool exceptBackground) {
-            sound.push_back(std::to_string(static_cast<int>(s)) + (exceptBackground ? " but music" : ""));
-        };
         std::string buttons;
         for (const char* b : {"ResumeBtn", "RestartBtn", "OptionBtn", "QuitBtn"})
             buttons += (buttons.empty() ? "" : ",") + ButtonJson(b, 0, true);
@@ -36,13 +33,12 @@ protected:
     }
     ~PauseMenu() override { pellum::common::RuntimeGlobalValue_C::BlurBox.Reset(); }
     FakeBlur* blur;
-    Strings sound;
 };
 
 TEST_F(PauseMenu, ItHoldsTheGameBlursTheViewAndResumeGivesEverythingBack) {
     Manager()->ShowUI("UI_PauseMenu");
     EXPECT_EQ(engine::Time::TimeScale(), 0.f);
-    EXPECT_EQ(sound, (Strings{"0 but music"}));
+    EXPECT_EQ(sound.scales, (Strings{"0 but music"}));
     EXPECT_TRUE(blur->Enabled());
     EXPECT_FLOAT_EQ(blur->BlurSize, 0.f);
     Seconds(1.6f);  // real time: the game is paused
@@ -54,7 +50,7 @@ TEST_F(PauseMenu, ItHoldsTheGameBlursTheViewAndResumeGivesEverythingBack) {
     Frames();
     EXPECT_EQ(Manager()->GetUI("UI_PauseMenu"), nullptr) << "resuming destroys the pause screen";
     EXPECT_EQ(engine::Time::TimeScale(), 1.f);
-    EXPECT_EQ(sound, (Strings{"0 but music", "1 but music"}));
+    EXPECT_EQ(sound.scales, (Strings{"0 but music", "1 but music"}));
     EXPECT_FALSE(blur->Enabled());
     EXPECT_EQ(channel.back(), "5:false");
 }

@@ -91,9 +91,11 @@ TEST_F(StartMenu, DecliningTheNewGameKeepsTheSave) {
 TEST_F(StartMenu, ContinueOpensTheLevelMapAndEveryShowStartsOnTheTouchPanel) {
     SaveDataHelper::SetBool("IsContinueGame", true);
     UI_StartMenu* m = Open();
+    ASSERT_TRUE(m->girlObj->ActiveSelf());
     Tap("UI_StartMenu/ContinueBtn");
     Seconds(1.1f);
     EXPECT_TRUE(Manager()->IsShowing("UI_LevelMap"));
+    EXPECT_FALSE(m->girlObj->ActiveSelf()) << "her figure hides behind the level map";
     Manager()->ShowUI("UI_StartMenu");
     EXPECT_FLOAT_EQ(m->touchPanel->Alpha(), 1.f);
     EXPECT_FLOAT_EQ(m->menuPanel->Alpha(), 0.f);

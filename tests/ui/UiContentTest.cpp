@@ -153,7 +153,7 @@ TEST_F(Content, ScreensHoldTheWidgetsTheirFieldsName) {
 TEST_F(Content, TheFourLanguagesHaveTheSameKeysAndEveryKeyTheGameAsksFor) {
     std::map<std::string, std::map<std::string, std::string>> tables;
     for (const char* code : kLanguages) tables[code] = Table(code);
-    std::set<std::string> needed = {"#Chapter", "#Nascent", "#Exploring", "#Another", "#Lament", "#They",
+    std::set<std::string> needed = {"#Chapter", "#Chapter_Title", "#Nascent", "#Exploring", "#Another", "#Lament", "#They",
                                     "#End",     "#OK",      "#Cancel",    "#Iknow",   "#Yes",    "#No"};
     for (const auto& [name, objects] : kScreens) {
         engine::SceneObject* tpl = engine::Resources::LoadTemplate("UI/" + name);
@@ -169,6 +169,44 @@ TEST_F(Content, TheFourLanguagesHaveTheSameKeysAndEveryKeyTheGameAsksFor) {
             EXPECT_TRUE(tables["Chs"].count(key)) << code << " has an extra key " << key;
             EXPECT_FALSE(text.empty()) << code << " " << key;
         }
+    }
+}
+
+// The credits name the game's roles, each once with what it covered, the
+// libraries and the font with their licences, and thank the player; no
+// line is repeated and no role text is shared, in any language.
+TEST_F(Content, TheCreditsNameEachRoleOnceWithTheLibrariesFontAndLicences) {
+    const std::vector<std::string> roles = {"Design", "Program", "Art", "Sound", "Story", "Testing"};
+    const std::vector<std::string> licensed = {
+        "SDL2 · zlib",       "Bullet Physics · zlib", "Recast & Detour · zlib", "OpenAL Soft · LGPL",
+        "libsndfile · LGPL", "libmpv · GPL",          "OpenSSL · Apache-2.0",   "curl · curl licence",
+        "pugixml · MIT",     "nlohmann/json · MIT",   "WenQuanYi Micro Hei · Apache-2.0"};
+    for (const char* screen : {"UI_About", "UI_About_End"}) {
+        SCOPED_TRACE(screen);
+        engine::SceneObject* tpl = engine::Resources::LoadTemplate(std::string("UI/") + screen);
+        ASSERT_NE(tpl, nullptr);
+        std::vector<engine::Label*> labels;
+        tpl->GetComponentsInChildren<engine::Label>(labels, true);
+        std::vector<std::string> texts;
+        for (engine::Label* l : labels) texts.push_back(l->Text());
+        std::set<std::string> distinct(texts.begin(), texts.end());
+        EXPECT_EQ(distinct.size(), texts.size()) << "a line is repeated";
+        for (const std::string& role : roles) {
+            auto at = std::find(texts.begin(), texts.end(), "#Credits_" + role);
+            ASSERT_NE(at, texts.end()) << role;
+            ASSERT_NE(at + 1, texts.end());
+            EXPECT_EQ(*(at + 1), "#Credits_" + role + "_Text") << "what " << role << " covered follows it";
+        }
+        std::string all;
+        for (const std::string& t : texts) all += t + "\n";
+        for (const std::string& l : licensed) EXPECT_NE(all.find(l), std::string::npos) << l;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "#Credits_Thanks"), 1);
+    }
+    for (const char* code : kLanguages) {
+        std::map<std::string, std::string> table = Table(code);
+        std::set<std::string> covered;
+        for (const std::string& role : roles) covered.insert(table["#Credits_" + role + "_Text"]);
+        EXPECT_EQ(covered.size(), roles.size()) << code << ": each role says what it covered";
     }
 }
 

@@ -73,14 +73,13 @@ protected:
         for (int id = -4; id <= 5; ++id)
             orvane::indiegame::UIManager::Event.Subscribe(id, Recorder());
         orvane::indiegame::FlowPort::Install(&flowPort);
+        orvane::indiegame::UiAudio::Install(&sound);
     }
     ~UiTest() override {
         for (int id = -4; id <= 5; ++id) orvane::indiegame::UIManager::Event.Unsubscribe(id, Recorder());
         engine::EventTrace::RemoveListener(traceId);
         orvane::indiegame::FlowPort::Remove(&flowPort);
-        orvane::indiegame::UiAudio::setScale = nullptr;
-        orvane::indiegame::UiAudio::pauseBackground = nullptr;
-        orvane::indiegame::UiAudio::isPlayBackground = nullptr;
+        orvane::indiegame::UiAudio::Remove(&sound);
         engine::Time::SetTimeScale(1);
         orvane::indiegame::SaveDataHelper::Cache() = {};
         orvane::indiegame::SaveDataHelper::SetDataFolder("");
@@ -139,6 +138,18 @@ protected:
         }
         engine::SceneObject* ShadowGroundTemplate() override { return nullptr; }
     } flowPort{&flow};
+    // Stands in for the sound manager: the pitch scales asked for ("0 but
+    // music"), the background pauses, and whether the music plays.
+    struct RecordingSound : orvane::indiegame::UiAudio::ISound {
+        std::vector<std::string> scales;
+        std::vector<bool> pauses;
+        bool musicPlaying = true;
+        void SetScale(float s, bool exceptBackground) override {
+            scales.push_back(std::to_string(static_cast<int>(s)) + (exceptBackground ? " but music" : ""));
+        }
+        void PauseBackground(bool paused) override { pauses.push_back(paused); }
+        bool IsPlayBackground() override { return musicPlaying; }
+    } sound;
 
     engine::InputSystem input;
     engine::WidgetSystem widgets;

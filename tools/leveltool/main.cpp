@@ -6,11 +6,12 @@
 //                            the content) and writes it back; reports lists
 //                            whose second pass differs from the first, and
 //                            with --write stores the normalised first pass
-// Unreadable records are reported on stderr with their index (from 0);
-// the exit status is 1 when there was any. fmt and check read the records
-// alone (this program links no window, physics, sound or network); the
-// round trip needs the whole game's items and runs as leveltool-roundtrip,
-// built beside this program, with the same arguments.
+// Unreadable records are reported on stderr with their index (from 0),
+// and damage read leniently (a byte that is not UTF-8, read as U+FFFD) with
+// its byte offset; the exit status is 1 when there was any. fmt and check
+// read the records alone (this program links no window, physics, sound or
+// network); the round trip needs the whole game's items and runs as
+// leveltool-roundtrip, built beside this program, with the same arguments.
 #include <CLI/CLI.hpp>
 
 #include <fstream>
@@ -54,6 +55,7 @@ bool ReadList(const std::string& file, std::vector<std::shared_ptr<InteractItem>
     ListReadReport report;
     auto list = IDataCell::DeserializeList<InteractItem>(*text, &report);
     if (!report.error.empty()) std::cerr << shown << ": " << report.error << "\n";
+    for (const auto& r : report.repairs) std::cerr << shown << ": " << r << "\n";
     for (const auto& s : report.skipped) std::cerr << shown << ": record " << s.index << ": " << s.message << "\n";
     if (out) *out = std::move(list);
     return report.Clean();

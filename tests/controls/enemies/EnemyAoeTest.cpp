@@ -84,14 +84,21 @@ TEST_F(EnemyAoeTest, SheLeavesTheRangeInTimeAndItEasesThenSearchesAgain) {
     auto* e = h.AddEnemy<Enemy_Aoe_Control>(InteractItemType::Enemy_Aoe, {0, 0, 0}, 0);
     h.RunFrames(4);
     ASSERT_EQ(e->state, A::AttackTarget);
-    pb->GetTransform()->SetPosition({-8, 0, -8});  // far behind it
-    h.Seconds(0.9f + 0.5f + 0.6f + 0.6f);
+    for (int i = 0; i < 60; ++i) {  // she runs off along +z, away from its front
+        pb->OnJoystickMove({-1, 0});
+        h.RunFrames(1);
+    }
+    pb->OnJoystickMoveEnd();
+    EXPECT_GT(pb->GetTransform()->Position().z, 4.f);
+    h.Seconds(0.9f + 0.5f + 0.6f + 0.6f - 1.f);
     EXPECT_EQ(EnemiesHarness::StateOf(pb), PlayerState::Stand);
     EXPECT_EQ(Clips("FW_ActionEase"), 1);
     EXPECT_FALSE(e->aoeEffectCtr) << "the ring went back to the pool";
     EXPECT_EQ(e->state, A::AttackTarget);
     h.Seconds(1);
-    EXPECT_EQ(e->state, A::Searching);
+    const std::vector<std::string> states = h.StatesOf(e);
+    ASSERT_GE(states.size(), 4u);
+    EXPECT_EQ(states[3], "Searching") << "it searches again (and may find her at once)";
 }
 
 TEST_F(EnemyAoeTest, ChasersInRangeFadeOutAnEaterDoesNotAndHearingIsIgnoredMeanwhile) {

@@ -88,15 +88,19 @@ TEST_F(EnemyStateTest, RunningBehindItIsHeardWalkingAtTheSameSpotIsNot) {
 }
 
 TEST_F(EnemyStateTest, LostBehindAWallItLooksAroundTwiceThenWalksHome) {
-    PlayerBehaviour* pb = h.Girl({0, 0, 4}, 0);
+    h.Wall({6, 1, 0}, {0.4f, 2, 10});  // x 6, z -5 .. 5
+    PlayerBehaviour* pb = h.Girl({0, 0, 5.6f}, 0);
     auto* e = h.AddEnemy<Enemy_Control>(InteractItemType::Enemy, {0, 0, 0});
     h.RunFrames(20);
     ASSERT_EQ(e->state, S::FollowTarget) << "she stands in its fan";
-    // She is gone behind a wall, far to the side.
-    h.Wall({6, 1, 0}, {0.4f, 2, 10});
-    pb->GetTransform()->SetPosition({9, 0, 0});
-    h.Seconds(0.4f);
+    // She runs off along +x past the end of the wall, then along -z behind it.
+    for (int i = 0; i < 150 && e->state != S::FindTarget; ++i) {
+        pb->OnJoystickMove(pb->GetTransform()->Position().x < 6.8f ? engine::Vector2(0, 1) : engine::Vector2(1, 0));
+        h.RunFrames(1);
+    }
+    pb->OnJoystickMoveEnd();
     ASSERT_EQ(e->state, S::FindTarget);
+    EXPECT_GT(pb->GetTransform()->Position().x, 6.2f) << "lost once she was behind the wall";
     const engine::Vector3 lostAt = e->GetTransform()->Position();
     const float facing = Yaw(e->GetTransform());
     h.Seconds(2.f + 1.f);  // 2 s, then a -91 degree turn at 360 degrees a second

@@ -100,6 +100,7 @@ protected:
 
 TEST_F(PointControlsTest, OverlookClearTurnsWalksThreeUnitsTurnsAndThreeSecondsLaterEndsTheLevel) {
     PlayerBehaviour* pb = StandingGirl("1");
+    EndPoint_Control::SetIsClear(true);  // as the last level's clear left it
     auto* end = AddItem<EndPoint_Control>(InteractItemType::EndPoint, {0, 0, 4});
     ASSERT_TRUE(end);
     ASSERT_TRUE(Camera());
@@ -108,12 +109,13 @@ TEST_F(PointControlsTest, OverlookClearTurnsWalksThreeUnitsTurnsAndThreeSecondsL
     const double touched = engine::Time::GameTime();
     ASSERT_TRUE(items.empty());
     end->ownerSII->InnerData()->fileIndex = 1;
+    const int idles = h.log.Count("CrossAnimation:Idel");  // her stand state wrote one already
     end->TriggerIn(pb);
     EXPECT_TRUE(EndPoint_Control::IsClear());
     EXPECT_EQ(items, std::vector<std::string>{"EndPoint#1 reached"});
     EXPECT_FALSE(pb->Owner()->GetComponent<ScenceInteractReceiver>()->Enabled()) << "no further item triggers";
     EXPECT_FALSE(UIManager::Instance()->IsShowing("UI_Main"));
-    EXPECT_TRUE(h.log.Contains("CrossAnimation:Idel"));
+    EXPECT_EQ(h.log.Count("CrossAnimation:Idel"), idles + 1) << "the end point cross-fades her to Idel";
     EXPECT_TRUE(h.log.Contains("CrossAnimation:Go"));
 
     // Turn 36.9 degrees at 90/s (0.41 s), walk 5 units to centerPos (3, 0, 4) at 2/s (2.5 s).
@@ -201,11 +203,12 @@ TEST_F(PointControlsTest, TheStaffPointShowsTheCreditsAndLeavesHerIdle) {
     PlayerBehaviour* pb = StandingGirl("1");
     auto* staff = AddItem<StaffPoint_Control>(InteractItemType::StaffPoint, {0, 0, 4});
     ASSERT_TRUE(staff);
+    const int idles = h.log.Count("CrossAnimation:Idel");  // her stand state wrote one already
     staff->TriggerIn(pb);
     EXPECT_TRUE(UIManager::Instance()->IsShowing("UI_About_End"));
     EXPECT_FALSE(UIManager::Instance()->IsShowing("UI_Main"));
     EXPECT_FALSE(pb->Owner()->GetComponent<ScenceInteractReceiver>()->Enabled());
-    EXPECT_TRUE(h.log.Contains("CrossAnimation:Idel"));
+    EXPECT_EQ(h.log.Count("CrossAnimation:Idel"), idles + 1) << "the staff point cross-fades her to Idel";
     h.Seconds(5);
     EXPECT_TRUE(cleared.empty()) << "the level does not end by itself";
 

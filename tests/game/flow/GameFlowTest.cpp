@@ -9,6 +9,13 @@
 #include "game/flow/GameFlow.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/flow/GameStates.h"
+#include "game/RuntimeGlobalValue.h"
+#include "game/RuntimeGlobalValue_C.h"
+#include "levelmaker/ItemTypes.h"
+#include "levelmaker/ScenceInteractObjectManager.h"
+#include "storymaker/StoryManager.h"
+
+#include "engine/render/Light.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -29,6 +36,7 @@ protected:
         engine::RegisterAudioTypes();
         RegisterAudioManagerTypes();
         RegisterGameFlowTypes();
+        pellum::levelmaker::RegisterItemTypes();  // the level's items
         engine::AudioClip::ClearCache();
         h.engine.AddSystem(audio.get());
         for (const char* clip : {"zuriro_ui", "zuriro_chapter1", "zuriro_chapter2", "zuriro_chapter3",
@@ -38,6 +46,10 @@ protected:
             if (kind == "sound") sounds.emplace_back(detail);
             if (kind == "state") states.emplace_back(detail);
         });
+        // Level-1-1 holds one start point (the pool takes its template at boot).
+        h.WriteContent("Resources/Interact/StartPoint.json", R"({"name":"StartPoint"})");
+        h.WriteContent("Resources/Level-1-1.json",
+                       R"([{"type":"StartPoint", "scale":{"x":1, "y":1, "z":1}, "simpleData":"1", "parameters":[]}])");
         engine::SceneObject* root = engine::SceneObject::Create("GameFlow");
         flow = root->AddComponent<GameFlow>();
         // Boot (no cards, no update host) runs through to Start.
@@ -115,6 +127,63 @@ TEST_F(GameFlowTest, ALevelsOwnDataSurvivesOnlyReplaysOfTheSameLevel) {
     EXPECT_EQ(SaveDataHelper::GetString("Level-1-1", ""), "") << "another level was played in between";
     EXPECT_TRUE(h.log.Contains("level data clear!"));
     EXPECT_EQ(SaveDataHelper::GetString("LastPlayLevel", ""), "Level-1-1");
+}
+
+// Restarting or leaving a level tears the old one down: the girl and the
+// follow camera are destroyed and the level's items ended and recycled, so
+// the next entry does not find the old ones beside the new.
+TEST_F(GameFlowTest, RestartingOrLeavingALevelDestroysItsGirlCameraAndItems) {
+    using pellum::levelmaker::InteractItemType;
+    using pellum::levelmaker::ScenceInteractObjectManager;
+    auto startPoints = [] {
+        return ScenceInteractObjectManager::Instance()->GetItemsByType({InteractItemType::StartPoint}).size();
+    };
+    for (GameParam::EEnterType how : {GameParam::EEnterType::Restart, GameParam::EEnterType::Start}) {
+        Enter("Level-1-1");
+        ASSERT_EQ(startPoints(), 1u);
+        engine::Ref<engine::SceneObject> girl = engine::SceneObject::Create("Girl");
+        engine::Ref<engine::SceneObject> camera = engine::SceneObject::Create("Main3DCamera");
+        pellum::common::RuntimeGlobalValue_C::CharacterBaseNodeObj = girl.Get();
+        pellum::common::RuntimeGlobalValue_C::FollowCameraObj = camera.Get();
+        Enter("Level-1-1", how);
+        EXPECT_EQ(girl.Get(), nullptr) << "the old girl is gone";
+        EXPECT_EQ(camera.Get(), nullptr) << "and her camera";
+        EXPECT_EQ(startPoints(), 1u) << "the old items were cleared, not kept beside the new ones";
+    }
+    engine::Ref<engine::SceneObject> girl = engine::SceneObject::Create("Girl");
+    pellum::common::RuntimeGlobalValue_C::CharacterBaseNodeObj = girl.Get();
+    flow->SwicthTo(GameState::Start);
+    h.RunFrames(5);
+    EXPECT_EQ(girl.Get(), nullptr) << "leaving the level destroys her";
+    EXPECT_EQ(startPoints(), 0u) << "and ends its items";
+}
+
+// Entering a level prepares its story, sets the light for its chapter and,
+// on the first level of a chapter, marks the chapter card as seen.
+TEST_F(GameFlowTest, EnteringALevelPreparesItsStoryLightAndChapterCard) {
+    engine::Light* light = engine::SceneObject::Create("_MainLight")->AddComponent<engine::Light>();
+    RuntimeGlobalValue::GlbDirLit = light;
+    struct Step {
+        const char* level;
+        float shadow;
+        const char* story;
+        const char* cardKey;  // "" for a level without the card
+    } steps[] = {
+        {"Level-4-2", 1.f, "Story-4-2", ""},
+        {"Level-2-1", 0.001f, "Story-2-1", "Chapter-2-1"},
+        {"Level-4-1", 0.001f, "Story-4-1", "Chapter-4-1"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.level);
+        Enter(s.level);
+        EXPECT_EQ(light->shadowStrength, s.shadow);
+        EXPECT_EQ(StoryManager::Instance()->storyName, s.story);
+        if (*s.cardKey) {
+            EXPECT_TRUE(SaveDataHelper::GetBool(s.cardKey, false));
+        }
+    }
+    EXPECT_FALSE(SaveDataHelper::HasKey("Chapter-4-2")) << "only a chapter's first level has the card";
+    RuntimeGlobalValue::GlbDirLit = nullptr;
 }
 
 TEST_F(GameFlowTest, PausingAndQuittingWriteTheSave) {
