@@ -299,7 +299,6 @@ void SdlWindow::PumpEvents() {
                 if (!n) break;
                 float v = std::clamp(e.caxis.value / 32767.f, -1.f, 1.f);
                 v = std::fabs(v) < kDeadZone ? 0.f : (v - std::copysign(kDeadZone, v)) / (1 - kDeadZone);
-                if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
                 Push(InputEvent::Kind::PadAxis, n, 0, {}, v);
                 break;
             }

@@ -10,8 +10,9 @@
 //                with the mouse finger
 //   pads         SDL game controllers: buttons "pad:a", "pad:start", ...;
 //                axes "leftx", "lefty", "rightx", "righty", "lefttrigger",
-//                "righttrigger" in -1..1 with a small dead zone; y axes are
-//                positive up
+//                "righttrigger" in -1..1 with a small dead zone; y axes keep
+//                SDL's sense, positive down (as replays and walkthroughs
+//                write them; the joystick turns stick-up into up)
 //   window       close -> Quit; minimise / background -> Pause, restore ->
 //                Resume; a size change -> Resize (and Screen's size)
 //   F11, Alt+Enter  toggle full screen (Alt+Enter's Return is not passed on)

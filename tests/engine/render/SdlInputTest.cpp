@@ -124,7 +124,8 @@ TEST_F(SdlInputTest, WindowCloseAndPadsArriveAsEvents) {
     render->PumpEvents();
     h.RunFrames(1);
     EXPECT_TRUE(h.engine.QuitRequested());
-    EXPECT_FLOAT_EQ(Input::PadAxis("lefty"), 1.f) << "stick pushed up reads positive";
+    // SDL's sense, as replays write it: the on-screen joystick reads -1 as up.
+    EXPECT_FLOAT_EQ(Input::PadAxis("lefty"), -1.f) << "stick pushed up reads negative";
     EXPECT_TRUE(Input::GetKeyDown("pad:start"));
     h.engine.RemoveSystem(&input);
 }
