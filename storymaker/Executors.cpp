@@ -97,52 +97,43 @@ void Executor_Animation::Finish() {
     if (SMAnimationCtr* ctr = animationCtr.Get()) ctr->Stop();
 }
 
-// ---- Move ----
+// ---- Move and rotate ----
+
+engine::SceneObject* Executor_TweenedCopy::TakeCopy(const std::string& name, const std::string& anim) {
+    engine::SceneObject* copy = RequireCopy(name);
+    if (!copy) return nullptr;
+    obj = copy;
+    SMAnimationCtr* ctr = EnsureCtr(copy);
+    animationCtr = ctr;
+    if (!anim.empty()) {
+        if (ctr->HasClip(anim)) ctr->Play(anim, engine::WrapMode::Loop);
+        else Fail("model \"" + name + "\" has no clip \"" + anim + "\"");
+    }
+    return copy;
+}
+
+void Executor_TweenedCopy::Finish(bool reachEnd) {
+    curTween.Kill(reachEnd);
+    if (SMAnimationCtr* ctr = animationCtr.Get()) ctr->Stop();
+}
 
 void Executor_Move::OnStart() {
     const SAMove* a = GetAction<SAMove>();
     if (!a) return;
-    engine::SceneObject* copy = RequireCopy(a->obj);
-    if (!copy) return;
-    obj = copy;
-    SMAnimationCtr* ctr = EnsureCtr(copy);
-    animationCtr = ctr;
-    if (!a->anim.empty()) {
-        if (ctr->HasClip(a->anim)) ctr->Play(a->anim, engine::WrapMode::Loop);
-        else Fail("model \"" + a->obj + "\" has no clip \"" + a->anim + "\"");
-    }
-    if (a->points.empty()) return;
+    engine::SceneObject* copy = TakeCopy(a->obj, a->anim);
+    if (!copy || a->points.empty()) return;
     copy->GetTransform()->SetPosition(a->points.front());
     curTween = engine::Tweens::Path(copy->GetTransform(), a->points, a->duration, engine::PathType::Linear, 10)
                    .SetEase(engine::Ease::Linear);
 }
 
-void Executor_Move::Finish(bool reachEnd) {
-    curTween.Kill(reachEnd);
-    if (SMAnimationCtr* ctr = animationCtr.Get()) ctr->Stop();
-}
-
-// ---- Rotate ----
-
 void Executor_Rotate::OnStart() {
     const SARotate* a = GetAction<SARotate>();
     if (!a) return;
-    engine::SceneObject* copy = RequireCopy(a->obj);
+    engine::SceneObject* copy = TakeCopy(a->obj, a->anim);
     if (!copy) return;
-    obj = copy;
-    SMAnimationCtr* ctr = EnsureCtr(copy);
-    animationCtr = ctr;
-    if (!a->anim.empty()) {
-        if (ctr->HasClip(a->anim)) ctr->Play(a->anim, engine::WrapMode::Loop);
-        else Fail("model \"" + a->obj + "\" has no clip \"" + a->anim + "\"");
-    }
     curTween = engine::Tweens::Rotate(copy->GetTransform(), a->euler, a->duration, engine::RotateMode::WorldAxisAdd)
                    .SetEase(engine::Ease::Linear);
-}
-
-void Executor_Rotate::Finish(bool reachEnd) {
-    curTween.Kill(reachEnd);
-    if (SMAnimationCtr* ctr = animationCtr.Get()) ctr->Stop();
 }
 
 // ---- Audio ----

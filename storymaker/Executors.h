@@ -51,38 +51,41 @@ private:
     void Finish();
 };
 
-// Puts a born copy at points[0] and moves it along straight segments
-// through every point over the duration, playing `anim`. At the action's
-// end the copy is put at the last point (the tween runs a frame behind the
-// story clock); cancelled, it stays where it is.
-class Executor_Move : public SMExecutor {
+// Move and rotate: a born copy driven by one tween while `anim` loops on it.
+// At the action's end the tween is run to its end (it runs a frame behind
+// the story clock); cancelled, the copy stays where it is.
+class Executor_TweenedCopy : public SMExecutor {
 public:
     using SMExecutor::SMExecutor;
     engine::Ref<engine::SceneObject> obj;
     engine::Tween curTween;
     engine::Ref<SMAnimationCtr> animationCtr;
-    void OnStart() override;
     void OnComplete() override { Finish(true); }
     void OnCancel() override { Finish(false); }
+
+protected:
+    // The born copy `name` with `anim` looping on it (when given); null,
+    // after the failure is logged, when there is no such copy.
+    engine::SceneObject* TakeCopy(const std::string& name, const std::string& anim);
 
 private:
     void Finish(bool reachEnd);
 };
 
+// Puts a born copy at points[0] and moves it along straight segments
+// through every point over the duration, playing `anim`.
+class Executor_Move : public Executor_TweenedCopy {
+public:
+    using Executor_TweenedCopy::Executor_TweenedCopy;
+    void OnStart() override;
+};
+
 // Turns a born copy by `euler` degrees about the world axes over the
 // duration, playing `anim`; the full turn is reached at the action's end.
-class Executor_Rotate : public SMExecutor {
+class Executor_Rotate : public Executor_TweenedCopy {
 public:
-    using SMExecutor::SMExecutor;
-    engine::Ref<engine::SceneObject> obj;
-    engine::Tween curTween;
-    engine::Ref<SMAnimationCtr> animationCtr;
+    using Executor_TweenedCopy::Executor_TweenedCopy;
     void OnStart() override;
-    void OnComplete() override { Finish(true); }
-    void OnCancel() override { Finish(false); }
-
-private:
-    void Finish(bool reachEnd);
 };
 
 // Plays `clip` on a source of its own on the timeline's object, looping
