@@ -9,6 +9,9 @@
 namespace engine {
 
 namespace {
+// Frames past 2^53 have no exact number in the file (and would never come).
+constexpr uint64_t kMaxFrame = uint64_t(1) << 53;
+
 bool ToInput(const JsonValue& j, InputEvent& e, std::string& why) {
     const std::string& ev = j["event"].AsString();
     using K = InputEvent::Kind;
@@ -69,6 +72,7 @@ std::vector<ReplayEvent> ParseReplay(const std::string& text) {
         ReplayEvent re;
         if (!r || !r.value->IsObject()) why = r ? "not an object" : r.error;
         else if (!(*r.value)["frame"].IsNumber() || (*r.value)["frame"].AsNumber() < 0) why = "no \"frame\"";
+        else if ((*r.value)["frame"].AsNumber() > kMaxFrame) why = "\"frame\" beyond " + std::to_string(kMaxFrame);
         else {
             re.frame = static_cast<uint64_t>((*r.value)["frame"].AsNumber());
             ToInput(*r.value, re.input, why);

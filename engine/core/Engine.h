@@ -126,6 +126,8 @@ public:
     // nothing runs. Nested {"template": path} nodes are built from content.
     SceneObject* BuildFromJson(const JsonValue& json, Scene* scene, Transform* parent);
     // Builds (once) and returns the asset-scene object of a content template.
+    // A template that contains itself (directly or through others) is an
+    // error: the inner node is left an empty object.
     SceneObject* LoadTemplate(const std::string& path);
     void ClearTemplateCache();
     void DestroyDeferred(Object* obj, float delay);
@@ -175,6 +177,8 @@ private:
     Scene* active_ = nullptr;
     int nextSceneHandle_ = 1;
     std::unordered_map<std::string, Ref<SceneObject>> templateCache_;
+    // Templates being built: one met again inside itself is a loop.
+    std::vector<std::string> templatesBuilding_;
 
     std::vector<Component*> ticks_[3];
     bool ticksDirty_[3] = {false, false, false};

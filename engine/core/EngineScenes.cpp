@@ -153,9 +153,17 @@ SceneObject* Engine::LoadTemplate(const std::string& path) {
     auto it = templateCache_.find(path);
     if (it != templateCache_.end() && it->second) return it->second.Get();
     if (!content_) return nullptr;
+    if (std::find(templatesBuilding_.begin(), templatesBuilding_.end(), path) != templatesBuilding_.end()) {
+        std::string chain;
+        for (const std::string& t : templatesBuilding_) chain += t + " > ";
+        Log::Error("Template \"" + path + "\" contains itself (" + chain + path + "); the inner one is left empty");
+        return nullptr;
+    }
     std::shared_ptr<const JsonValue> json = content_->TemplateJson(path);
     if (!json) return nullptr;
+    templatesBuilding_.push_back(path);
     SceneObject* o = BuildFromJson(*json, assets_.get(), nullptr);
+    templatesBuilding_.pop_back();
     if (!o) return nullptr;
     if (!json->Find("name")) o->SetName(path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1));
     templateCache_[path] = Ref<SceneObject>(o);

@@ -77,8 +77,9 @@ struct FieldCodec<int> : PlainFieldCodec<int> {
 template <>
 struct FieldCodec<int64_t> : PlainFieldCodec<int64_t> {
     static bool Read(int64_t& out, const JsonValue& v, const FieldReadContext&) {
-        if (!v.IsNumber() || !std::isfinite(v.AsNumber())) return false;
-        out = static_cast<int64_t>(v.AsNumber());
+        const double d = v.AsNumber();
+        if (!v.IsNumber() || !(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
+        out = static_cast<int64_t>(d);
         return true;
     }
     static JsonValue Write(int64_t in, const FieldWriteContext&) { return in; }

@@ -3,6 +3,8 @@
 
 #include "engine/codec/Json.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -25,7 +27,7 @@ bool ParseFaceRef(const std::string& tok, int nv, int nt, int nn, int& v, int& t
             if (!s.empty()) {
                 char* end = nullptr;
                 long x = std::strtol(s.c_str(), &end, 10);
-                if (*end != '\0' || x == 0) return false;
+                if (*end != '\0' || x == 0 || x > INT_MAX || x < -INT_MAX) return false;
                 parts[which] = static_cast<int>(x);
             }
             ++which;
@@ -113,7 +115,9 @@ bool Indices(const JsonValue& v, std::vector<uint32_t>& out) {
     if (!v.IsArray()) return false;
     for (const JsonValue& e : v.AsArray()) {
         if (!e.IsNumber() || e.AsNumber() < 0) return false;
-        out.push_back(static_cast<uint32_t>(e.AsNumber()));
+        // An index past any vertex: Validate drops its triangle.
+        const double d = e.AsNumber();
+        out.push_back(d < 4294967295.0 ? static_cast<uint32_t>(d) : UINT32_MAX);
     }
     return true;
 }
@@ -159,7 +163,9 @@ bool Mesh::ParseMeshJson(const std::string& text, Mesh& out, std::string& error)
             if (!Floats(e, f) || f.size() % 2) { error = "bone weights are [bone, weight, ...] per vertex"; return false; }
             BoneWeight w;
             for (size_t k = 0; k < 4 && 2 * k + 1 < f.size(); ++k) {
-                w.boneIndex[k] = static_cast<int>(f[2 * k]);
+                // A bone number no int holds names no bone, as a negative one does.
+                const float b = f[2 * k];
+                w.boneIndex[k] = b > -2147483648.f && b < 2147483648.f ? static_cast<int>(b) : -1;
                 w.weight[k] = f[2 * k + 1];
             }
             out.boneWeights.push_back(w);

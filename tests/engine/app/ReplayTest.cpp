@@ -35,9 +35,12 @@ TEST(Replay, MalformedLinesAreSkippedWithTheirLineNumber) {
     Log::SetConsoleEnabled(false);
     LogCapture log;
     auto events = ParseReplay("{\"frame\":1,\"event\":\"key\",\"name\":\"W\"}\nnot json\n{\"event\":\"quit\"}\n"
-                              "{\"frame\":2,\"event\":\"touch\",\"phase\":\"sideways\"}\n{\"frame\":3,\"event\":\"jump\"}\n");
+                              "{\"frame\":2,\"event\":\"touch\",\"phase\":\"sideways\"}\n{\"frame\":3,\"event\":\"jump\"}\n"
+                              "{\"frame\":1e30,\"event\":\"quit\"}\n{\"frame\":9007199254740992,\"event\":\"pause\"}\n");
     Log::SetConsoleEnabled(true);
-    EXPECT_EQ(events.size(), 1u);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].frame, 9007199254740992u) << "2^53 is the last frame a replay holds";
+    EXPECT_TRUE(log.Contains("Replay line 6 skipped: \"frame\" beyond 9007199254740992"));
     EXPECT_TRUE(log.Contains("Replay line 2 skipped"));
     EXPECT_TRUE(log.Contains("Replay line 3 skipped: no \"frame\""));
     EXPECT_TRUE(log.Contains("Replay line 4 skipped: unknown touch phase"));

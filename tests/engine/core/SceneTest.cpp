@@ -85,6 +85,27 @@ TEST_F(Scenes, MissingTemplateIsEmptyWithoutLog) {
     EXPECT_TRUE(h.log.Lines().empty());
 }
 
+TEST_F(Scenes, TemplateThatContainsItselfBuildsOnceWithAnError) {
+    // Directly, and through another template.
+    h.AddTemplate("Loop", R"({"name":"Loop","children":[{"name":"Inner","template":"Loop"}]})");
+    h.AddTemplate("A", R"({"name":"A","children":[{"template":"B"}]})");
+    h.AddTemplate("B", R"({"name":"B","children":[{"name":"BackToA","template":"A"}]})");
+    SceneObject* loop = h.engine.LoadTemplate("Loop");
+    ASSERT_NE(loop, nullptr);
+    Transform* inner = loop->GetTransform()->Find("Inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->ChildCount(), 0) << "the inner copy is left empty";
+    EXPECT_TRUE(h.log.Contains("error: Template \"Loop\" contains itself (Loop > Loop)"));
+    SceneObject* a = h.engine.LoadTemplate("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a->GetTransform()->Find("B/BackToA"), nullptr);
+    EXPECT_TRUE(h.log.Contains("error: Template \"A\" contains itself (A > B > A)"));
+    // Built once, the templates load from the cache without a new error.
+    h.log.Clear();
+    EXPECT_EQ(h.engine.LoadTemplate("Loop"), loop);
+    EXPECT_TRUE(h.log.Lines().empty());
+}
+
 TEST_F(Scenes, BadFieldValuesAreLoggedAndTheRestLoads) {
     h.AddTemplate("Bad", R"({"components":[{"type":"test.Door","speed":"fast","label":"ok","nope":1},{"type":"no.Such"}]})");
     SceneObject* o = SceneObject::Instantiate(h.engine.LoadTemplate("Bad"));

@@ -30,3 +30,27 @@ TEST(TypeRegistry, AddByNameInheritsBaseFieldsAndGivesTheDottedName) {
     EXPECT_EQ(o->AddComponent("pellum.levelmaker.Missing_Control"), nullptr);
     EXPECT_TRUE(h.log.Contains("warning: Cannot add component pellum.levelmaker.Missing_Control"));
 }
+
+TEST(TypeRegistry, WholeNumberFieldsRefuseNumbersTheyCannotHold) {
+    // A refused value leaves the field as it was.
+    struct Case {
+        double value;
+        bool read;
+        int64_t expect;
+    };
+    const Case cases[] = {
+        {4611686018427387904.0, true, int64_t(1) << 62},
+        {-9223372036854775808.0, true, INT64_MIN},
+        {9223372036854775808.0, false, 7},
+        {1e30, false, 7},
+        {-1e300, false, 7},
+    };
+    for (const Case& c : cases) {
+        int64_t out = 7;
+        EXPECT_EQ(FieldCodec<int64_t>::Read(out, JsonValue(c.value), {}), c.read) << c.value;
+        EXPECT_EQ(out, c.expect) << c.value;
+    }
+    int small = 7;
+    EXPECT_FALSE(FieldCodec<int>::Read(small, JsonValue(3e9), {}));
+    EXPECT_EQ(small, 7);
+}

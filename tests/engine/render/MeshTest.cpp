@@ -77,6 +77,29 @@ TEST(MeshTest, DamagedMeshFilesAreRefusedWithAReason) {
     EXPECT_NE(err.find("bind pose"), std::string::npos);
 }
 
+TEST(MeshTest, IndicesNoVertexHasAreDroppedNotWrappedAround) {
+    // 4294967297 is 2^32 + 1: cut to 32 bits it would name vertex 1.
+    Mesh obj;
+    std::string err;
+    EXPECT_FALSE(Mesh::ParseObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 3 4294967297\n", obj, err));
+    EXPECT_NE(err.find("bad face on line 4"), std::string::npos) << err;
+    Mesh j;
+    ASSERT_TRUE(Mesh::ParseMeshJson(R"({"vertices": [0,0,0, 1,0,0, 0,1,0], "submeshes": [[0, 2, 4294967297, 0, 2, 1]]})",
+                                    j, err))
+        << err;
+    EXPECT_EQ(j.submeshes[0], (std::vector<uint32_t>{0, 2, 1}));
+    // A bone number beyond any int names no bone: the file is refused.
+    for (const char* bone : {"1e30", "-1e30", "4294967296"}) {
+        Mesh b;
+        err.clear();
+        EXPECT_FALSE(Mesh::ParseMeshJson(std::string(R"({"vertices": [0,0,0, 1,0,0, 0,1,0], "triangles": [0, 2, 1],
+            "boneWeights": [[)") + bone + R"(, 1], [0, 1], [0, 1]], "bindposes": [[1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]]})",
+                                         b, err))
+            << bone;
+        EXPECT_EQ(err, "a bone weight names a bone without a bind pose") << bone;
+    }
+}
+
 TEST(MeshTest, MeshJsonCarriesBlendShapesAndBones) {
     Mesh m;
     std::string err;
