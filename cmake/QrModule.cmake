@@ -8,12 +8,24 @@ function(qr_module)
   target_link_libraries(${M_NAME} PUBLIC ${M_PUBLIC_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
+# Test sources only drive the libraries: unoptimised, they build in about
+# half the time (the gtest macros make large functions), and the code under
+# test keeps the build's optimisation. QR_OPTIMISE_TESTS=ON compiles them
+# like everything else.
+option(QR_OPTIMISE_TESTS "Compile test sources with the build type's optimisation" OFF)
+function(qr_test_compile_options target)
+  if(NOT QR_OPTIMISE_TESTS)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # qr_test(NAME <name> SOURCES ... DEPS ... [LABELS ...] [ENV ...])
 # One GoogleTest executable registered with ctest. Tests run from the
 # build folder with QR_CONTENT pointing at the content root.
 function(qr_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  qr_test_compile_options(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})

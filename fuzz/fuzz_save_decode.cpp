@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "FuzzSupport.h"
 #include "engine/codec/GameJsonWriter.h"
@@ -26,8 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool encrypted = false;
     auto table = SaveDataHelper::DecodeSaveText(text, nullptr, &encrypted);
     if (!encrypted) {
-        // A plain text under the cipher is read as the plain text is.
-        auto wrapped = SaveDataHelper::DecodeSaveText("\xEF\xBB\xBF" + SaveDataHelper::Compress(text));
+        // A plain text under the cipher is read as the plain text is. (The
+        // byte order mark belongs to the outer text: one is taken off there.)
+        constexpr std::string_view kBom = "\xEF\xBB\xBF";
+        const std::string inner = text.starts_with(kBom) ? text.substr(kBom.size()) : text;
+        auto wrapped = SaveDataHelper::DecodeSaveText(std::string(kBom) + SaveDataHelper::Compress(inner));
         fuzzing::Check(wrapped.has_value() == table.has_value(), "the cipher layer changed whether it decodes");
         if (table)
             fuzzing::Check(engine::WriteGameJson(engine::JsonValue(*wrapped)) ==
