@@ -107,6 +107,10 @@ double Mean(const std::vector<double>& v) {
 
 std::string RealContent() { return engine::AppPaths::FindDefaultContentRoot(); }
 
+// The heavy test levels (tests/perf/make_levels.py), a content root of
+// their own laid over the real one.
+std::string HeavyLevels() { return (fs::path(RealContent()).parent_path() / "tests" / "perf" / "levels").string(); }
+
 // A content root whose Resources/ links every entry of the real one except
 // those given here as files.
 struct OverlayContent {
@@ -130,11 +134,12 @@ struct OverlayContent {
 // process-wide game state a fresh process would have.
 class GameRun {
 public:
-    explicit GameRun(const std::string& contentRoot) {
+    explicit GameRun(const std::string& contentRoot, const std::vector<std::string>& extraRoots = {}) {
         folder_ = fs::temp_directory_path() /
                   ("qr-bench-game-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
         fs::remove_all(folder_);
         engine::AppPaths::Configure(contentRoot, (folder_ / "data").string(), (folder_ / "cache").string());
+        for (const std::string& extra : extraRoots) engine::AppPaths::AddExtraContentRoot(extra);
         engine::AppPaths::EnsureDir(engine::AppPaths::PersistentDataPath());
         engine::Resources::ClearCache();
         engine::Input::Reset();
@@ -372,6 +377,103 @@ void BM_EmptySceneFrame(benchmark::State& state) {
     if (level11MedianUs >= 0) state.counters["level_minus_empty_us"] = level11MedianUs - Median(frames) * 1e6;
 }
 BENCHMARK(BM_EmptySceneFrame)->UseManualTime()->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+
+// ------------------------------------------------------- level start
+
+// BM_LevelStart/NAME (one level entry from the start menu)
+//   notice_frame_ms  the frame that sends "LoadInteractObjects": the end of
+//                    the level scene load, the list read, the first build
+//                    and the chapter music's start
+//   max_frame_ms     the slowest frame from the one after the entry to the
+//                    girl's first "Stand" (the level build); its frame
+//                    number counted from the notice is max_frame_at
+//   frames           frames from the notice to her first "Stand"
+//   reported time    the notice frame
+void LevelStart(benchmark::State& state, const std::string& level, bool heavy) {
+    for (auto _ : state) {
+        std::vector<std::string> extra;
+        if (heavy) extra.push_back(HeavyLevels());
+        GameRun run(RealContent(), extra);
+        if (!run.Started()) return state.SkipWithError("the headless platform did not start");
+        bool noticed = false;
+        pellum::common::GlobalEvent::EventHandler onNotice{[&](const std::string&, const std::any&) { noticed = true; }};
+        pellum::common::GlobalEvent::Instance().Subscribe("LoadInteractObjects", onNotice);
+        std::string player;
+        run.onEvent = [&](std::string_view kind, std::string_view detail) {
+            if (kind == "player") player = detail;
+        };
+        if (!EnterLevel(run, level)) {
+            pellum::common::GlobalEvent::Instance().Unsubscribe("LoadInteractObjects", onNotice);
+            return state.SkipWithError("the level was not entered");
+        }
+        double notice = 0, worst = 0;
+        int worstAt = -1, afterNotice = -1;
+        for (int i = 0; i < 2000 && player != "Stand"; ++i) {
+            const bool before = noticed;
+            const double s = run.Frame();
+            if (!before && noticed) {
+                notice = s;
+                afterNotice = 0;
+            } else if (afterNotice >= 0) {
+                ++afterNotice;
+            }
+            if (s > worst) {
+                worst = s;
+                worstAt = afterNotice;
+            }
+        }
+        pellum::common::GlobalEvent::Instance().Unsubscribe("LoadInteractObjects", onNotice);
+        if (player != "Stand") return state.SkipWithError("the girl never stood");
+        state.SetIterationTime(notice);
+        state.counters["notice_frame_ms"] = notice * 1e3;
+        state.counters["max_frame_ms"] = worst * 1e3;
+        state.counters["max_frame_at"] = worstAt;
+        state.counters["frames"] = afterNotice;
+        state.counters["log_errors"] = run.errors;
+    }
+}
+BENCHMARK_CAPTURE(LevelStart, Level_1_1, std::string("Level-1-1"), false)
+    ->Name("BM_LevelStart/Level-1-1")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelStart, Level_1_2, std::string("Level-1-2"), false)
+    ->Name("BM_LevelStart/Level-1-2")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelStart, Level_4_2, std::string("Level-4-2"), true)
+    ->Name("BM_LevelStart/heavy-Level-4-2")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_HeavyLevelFrame (one frame per iteration, 600)
+//   The heavy test level (40 items of every kind, 20 enemies patrolling and
+//   looking round, shadows on) with the girl standing: items, enemies,
+//   physics, navigation and the null devices, no drawing.
+//   reported time   mean frame; median_us the median, p99_us the 99th
+//                   percentile
+void BM_HeavyLevelFrame(benchmark::State& state) {
+    GameRun run(RealContent(), {HeavyLevels()});
+    if (!run.Started()) return state.SkipWithError("the headless platform did not start");
+    std::string player;
+    int enemyEvents = 0;
+    run.onEvent = [&](std::string_view kind, std::string_view detail) {
+        if (kind == "player") player = detail;
+        if (kind == "enemy") ++enemyEvents;
+    };
+    if (!EnterLevel(run, "Level-4-2")) return state.SkipWithError("Level-4-2 was not entered");
+    if (!run.RunUntil([&] { return player == "Stand"; }, 2000)) return state.SkipWithError("the girl never stood");
+    for (int i = 0; i < 60; ++i) run.Frame();
+    const double objectsBefore = static_cast<double>(run.Engine().ObjectCount());
+    std::vector<double> frames;
+    for (auto _ : state) {
+        double s = run.Frame();
+        frames.push_back(s);
+        state.SetIterationTime(s);
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_us"] = Median(frames) * 1e6;
+    state.counters["p99_us"] = frames[frames.size() * 99 / 100] * 1e6;
+    state.counters["objects_before"] = objectsBefore;
+    state.counters["objects_after"] = static_cast<double>(run.Engine().ObjectCount());
+    state.counters["enemy_events"] = enemyEvents;
+    state.counters["still_standing"] = player == "Stand" ? 1 : 0;
+    state.counters["log_errors"] = run.errors;
+}
+BENCHMARK(BM_HeavyLevelFrame)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // ----------------------------------------------------------- item builds
 
