@@ -23,7 +23,7 @@ template <class IO> void Fields(IO& io, X& x);
 struct Writer {
     std::FILE* f;
     bool ok = true;
-    void Raw(const void* p, size_t n) { ok = ok && std::fwrite(p, 1, n, f) == n; }
+    void Raw(const void* p, size_t n) { ok = ok && (n == 0 || std::fwrite(p, 1, n, f) == n); }
     template <class T> void operator()(const T& v) {
         if constexpr (std::is_trivially_copyable_v<T>) {
             Raw(&v, sizeof v);
@@ -48,7 +48,7 @@ struct Writer {
 struct Reader {
     std::FILE* f;
     bool ok = true;
-    void Raw(void* p, size_t n) { ok = ok && std::fread(p, 1, n, f) == n; }
+    void Raw(void* p, size_t n) { ok = ok && (n == 0 || std::fread(p, 1, n, f) == n); }
     uint64_t Size(size_t elem) {
         uint64_t n = 0;
         Raw(&n, sizeof n);

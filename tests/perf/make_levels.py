@@ -70,7 +70,9 @@ def items(mode):
     spots = [(x, z) for z in (-20, -16.5, -13, -4, -1) for x in range(-20, 21, 5)]
     for n in range(40):
         x, z = spots[n]
-        out.append(item(KINDS[n % len(KINDS)], (x, 0, z), (n * 45) % 360, simpleData=str(n)))
+        kind = KINDS[n % len(KINDS)]
+        extra = {"simpleData3": "0.9,0.35,0.3,1"} if kind == "ColorBox" else {}
+        out.append(item(kind, (x, 0, z), (n * 45) % 360, simpleData=str(n), **extra))
     # 20 enemies north of the inner wall.
     for n in range(20):
         x = -18 + (n % 10) * 4

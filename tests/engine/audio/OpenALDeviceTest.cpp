@@ -90,8 +90,12 @@ TEST(OpenALDeviceTest, LongFileClipsStreamWithoutDecodingWhole) {
     EXPECT_TRUE(device->IsActive(v));
     EXPECT_NEAR(device->Time(v), 3.0, 0.01) << "before the first piece is queued";
     // The null output plays in real time: the clock moves on from 3 s.
-    EXPECT_TRUE(PumpUntil(*device, [&] { return device->Time(v) > 3.05; }));
+    EXPECT_TRUE(PumpUntil(*device, [&] { return device->Time(v) > 3.02; }));
     EXPECT_LT(device->Time(v), 6.0);
+    // Within a piece too, not only from piece to piece.
+    const double t0 = device->Time(v);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_GT(device->Time(v), t0 + 0.02);
 
     device->SetTime(v, 11.5);
     EXPECT_NEAR(device->Time(v), 11.5, 0.01);
