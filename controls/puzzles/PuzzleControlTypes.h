@@ -3,7 +3,9 @@
 // controllers (base pellum.levelmaker.SIIControlBase):
 //   ColorBox_Control, WallSwitch_Control, ColorBoxSwitch_Control,
 //   SlatesSwitch_Control, Wall_Control, NoBorderWall_Control,
-//   StarSlates_Control, Star_Control, Star2_Control, Water_Control,
+//   StarSlates_Control, Star_Control, Star2_Control, Body_Control,
+//   Body2_Control, BodySwitch_Control, HideArea_Control,
+//   DynamicHideArea_Control, Water_Control,
 //   Eye_Control, EyeClosed_Control, MusicBody_Control and its four
 //   MusicBody_*_Control, Mirror_Control, CameraAnimation_Control,
 //   None_Control
