@@ -161,8 +161,9 @@ void GameMonkeyWorld::OnTrace(std::string_view kind, std::string_view detail) {
 }
 
 bool GameMonkeyWorld::PauseMenuUp() const {
-    UIManager* ui = UIManager::Existing();
-    return ui && ui->IsShowing("UI_PauseMenu");
+    // Shown and not closed: up, or covered by the options it opened.
+    auto it = screenShown_.find("UI_PauseMenu");
+    return it != screenShown_.end() && it->second;
 }
 
 std::string GameMonkeyWorld::CheckFlow() {

@@ -18,9 +18,9 @@
 //             showing (a shown one may be covered by another, as the
 //             options cover the pause menu);
 //   time      time scale is back to 1 within 5 s of a story's end (unless
-//             another story runs, the pause menu is up or the level was
-//             left), and never stays below 1 for 60 s in a level without
-//             the pause menu or a story;
+//             another story runs, the pause menu is up (or the options
+//             over it) or the level was left), and never stays below 1
+//             for 60 s in a level without the pause menu or a story;
 //   counts    the live objects (by root, templates not counted) and the
 //             routines on a level's entry ("level.enter", measured the
 //             frame after) come back to that level's baseline within 1 s
