@@ -1,6 +1,9 @@
 #include "controls/puzzles/PuzzleControlTypes.h"
 
+#include "controls/puzzles/Body_Control.h"
+#include "controls/puzzles/BodySwitch_Control.h"
 #include "controls/puzzles/ColorBox_Control.h"
+#include "controls/puzzles/HideArea_Control.h"
 #include "controls/puzzles/SlatesSwitch_Control.h"
 #include "controls/puzzles/SwitchBase_Control.h"
 #include "controls/puzzles/Wall_Control.h"
@@ -25,6 +28,11 @@ void RegisterPuzzleControlTypes() {
     r.Register<StarSlates_Control, SIIControlBase>(ns + "StarSlates_Control");
     r.Register<Star_Control, SIIControlBase>(ns + "Star_Control");
     r.Register<Star2_Control, Star_Control>(ns + "Star2_Control");
+    r.Register<Body_Control, SIIControlBase>(ns + "Body_Control");
+    r.Register<Body2_Control, Body_Control>(ns + "Body2_Control");
+    r.Register<BodySwitch_Control, SIIControlBase>(ns + "BodySwitch_Control");
+    r.Register<HideArea_Control, SIIControlBase>(ns + "HideArea_Control");
+    r.Register<DynamicHideArea_Control, HideArea_Control>(ns + "DynamicHideArea_Control");
 }
 
 }  // namespace pellum::levelmaker
