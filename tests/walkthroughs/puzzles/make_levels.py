@@ -80,11 +80,15 @@ LEVELS = {
         color_box((7.5, 0, 0), "g", False, (0, 255, 0, 255)),
         item("ColorBoxSwitch", (0, 0, -4), 0, d1="g"),
     ]),
-    # A bright box without border; an enemy patrols along z north of it,
-    # coming down to 2.5 from its centre, facing along its way.
+    # A white box with its border and the box lever that names it; an enemy
+    # patrols along z north of the box, coming down to 3 from its centre,
+    # facing along its way. (A box that starts without border stays on the
+    # default layer, whose trigger volume blocks sight; one a lever switched
+    # is on the interact layer, which sight passes through.)
     "Test-Level-PuzzleHide": ([], [
-        color_box((6, 0, 0), "w", False, (255, 255, 255, 255)),
-        patrol((6, 0, 3), 0, "p", [(0, 0, 0), (0, 0, 4)], ["3", "3"]),
+        color_box((6, 0, 0), "w", True, (255, 255, 255, 255)),
+        item("ColorBoxSwitch", (2.5, 0, -5), 0, d1="w"),
+        patrol((6, 0, 3), 0, "p", [(0, 0, 0), (0, 0, 3)], ["3", "3"]),
     ]),
     # Two walls close the gaps of two inner cross walls; the lever names
     # them w1, w2 while the level lists w2 first.
