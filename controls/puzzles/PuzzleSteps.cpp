@@ -1,5 +1,7 @@
 #include "controls/puzzles/PuzzleSteps.h"
 
+#include "controls/puzzles/TourPace.h"
+
 #include "characters/PlayerBehaviour.h"
 #include "characters/camera/FollowCamera_Overlook.h"
 
@@ -119,7 +121,7 @@ engine::SceneObject* CreateCamTarget(const engine::Transform* from) {
 
 engine::Tween FlyTo(engine::SceneObject* camTarget, engine::Vector3 to, float speed, float delay) {
     if (!camTarget) return {};
-    return engine::Tweens::Move(camTarget->GetTransform(), to, speed)
+    return engine::Tweens::Move(camTarget->GetTransform(), to, TourSpeed(speed))
         .SetSpeedBased()
         .SetEase(engine::Ease::Linear)
         .SetUpdate(true)

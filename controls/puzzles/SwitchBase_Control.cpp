@@ -1,5 +1,7 @@
 #include "controls/puzzles/SwitchBase_Control.h"
 
+#include "controls/puzzles/TourPace.h"
+
 #include "characters/PlayerBehaviour.h"
 
 #include "framework/CustomerUpdateMono.h"
@@ -177,7 +179,7 @@ void SwitchBase_Control::OnSwitch(puzzles::SwitchQueue queue, bool isFisrt) {
     queue.pop_front();
     engine::Ref<SwitchBase_Control> self = this;
     curTween = puzzles::FlyTo(camTarget.Get(), next.Get()->Transform()->Position(), GameSetting::Instance().cameraMoveSpeed,
-                              isFisrt ? switchTime : animTime)
+                              puzzles::TourWait(isFisrt ? switchTime : animTime))
                    .OnComplete([self, next, queue = std::move(queue)]() mutable {
                        if (!self) return;
                        puzzles::PlayEffect("qiangtixian");

@@ -23,7 +23,8 @@
 //   back       2.0 s after the last arrival it flies back to the girl; then
 //              UI_Main shown, "moveObj" destroyed, the camera on her again,
 //              time scale 1
-// While a cut-scene runs further presses are ignored. The side point is
+// With reduced motion the tour is shorter (TourPace.h). While a cut-scene
+// runs further presses are ignored. The side point is
 // the lever's local (-0.8, 0, 0) in the world at her height; she turns
 // about the vertical only.
 //
