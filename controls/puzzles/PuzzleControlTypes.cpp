@@ -2,6 +2,7 @@
 
 #include "controls/puzzles/Body_Control.h"
 #include "controls/puzzles/BodySwitch_Control.h"
+#include "controls/puzzles/ColorBoxPattern.h"
 #include "controls/puzzles/ColorBox_Control.h"
 #include "controls/puzzles/HideArea_Control.h"
 #include "controls/puzzles/SlatesSwitch_Control.h"
@@ -17,6 +18,7 @@ void RegisterPuzzleControlTypes() {
     auto& r = engine::TypeRegistry::Instance();
     const std::string ns = "pellum.levelmaker.";
     r.Register<ColorBox_Control, SIIControlBase>(ns + "ColorBox_Control");
+    r.Register<ColorBoxPattern>(ns + "ColorBoxPattern");
     r.Register<SwitchBase_Control, SIIControlBase>(ns + "SwitchBase_Control");
     r.Register<WallSwitch_Control, SwitchBase_Control>(ns + "WallSwitch_Control");
     r.Register<ColorBoxSwitch_Control, SwitchBase_Control>(ns + "ColorBoxSwitch_Control");
