@@ -4,6 +4,7 @@
 #include "controls/puzzles/BodySwitch_Control.h"
 #include "controls/puzzles/ColorBoxPattern.h"
 #include "controls/puzzles/ColorBox_Control.h"
+#include "controls/puzzles/ColourAidMark.h"
 #include "controls/puzzles/HideArea_Control.h"
 #include "controls/puzzles/SlatesSwitch_Control.h"
 #include "controls/puzzles/SwitchBase_Control.h"
@@ -19,6 +20,7 @@ void RegisterPuzzleControlTypes() {
     const std::string ns = "pellum.levelmaker.";
     r.Register<ColorBox_Control, SIIControlBase>(ns + "ColorBox_Control");
     r.Register<ColorBoxPattern>(ns + "ColorBoxPattern");
+    r.Register<ColourAidMark>(ns + "ColourAidMark");
     r.Register<SwitchBase_Control, SIIControlBase>(ns + "SwitchBase_Control");
     r.Register<WallSwitch_Control, SwitchBase_Control>(ns + "WallSwitch_Control");
     r.Register<ColorBoxSwitch_Control, SwitchBase_Control>(ns + "ColorBoxSwitch_Control");

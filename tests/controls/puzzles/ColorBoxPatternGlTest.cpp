@@ -2,11 +2,15 @@
 // offscreen driver) and seen from straight above: with the option on, the
 // top face shows stripes across x for red, across z for green and both for
 // a merged yellow, where the same frame with the option off shows none;
-// turning the option off mid-level takes them away again.
+// turning the option off mid-level takes them away again. And the levers'
+// symbols that stand in for their knobs' tints.
 #include "PuzzleHarness.h"
 
 #include "controls/puzzles/ColorBoxPattern.h"
 #include "controls/puzzles/ColorBox_Control.h"
+#include "controls/puzzles/ColourAidMark.h"
+#include "controls/puzzles/SwitchBase_Control.h"
+#include "framework/Helper.h"
 #include "game/PlayerSettings.h"
 
 #include "engine/core/SceneObject.h"
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +57,42 @@ TEST(ColorBoxStripes, EachPrimaryHasItsStripesAndTheirWidthGrowsWithTheChannel) 
     // The same stripes share one texture.
     EXPECT_EQ(ColorBoxPattern::TextureOf({7, 0, 0, false}), ColorBoxPattern::TextureOf({7, 0, 0, false}));
     EXPECT_NE(ColorBoxPattern::TextureOf({7, 0, 0, false}), ColorBoxPattern::TextureOf({0, 7, 0, false}));
+}
+
+// The levers' knobs differ by tint only: with the aid each kind shows its
+// own symbol (pieces of its "Shape"), mid-level too.
+TEST(LeverAidMark, EachKindOfLeverShowsItsOwnSymbolWhileTheAidIsOn) {
+    PlayerSettings::ResetForTests();
+    PuzzleHarness h;
+    struct Kind {
+        InteractItemType type;
+        const char* piece;  // a piece only this kind's symbol has
+    };
+    const Kind kinds[] = {{InteractItemType::WallSwitch, "Bar"},
+                          {InteractItemType::ColorBoxSwitch, "Top"},
+                          {InteractItemType::SlatesSwitch, "Diamond"}};
+    std::vector<ColourAidMark*> marks;
+    float x = -4;
+    for (const Kind& k : kinds) {
+        auto* lever = h.Add<SwitchBase_Control>(k.type, {x += 3, 0, 4});
+        ASSERT_TRUE(lever) << int(k.type);
+        auto* mark = lever->GetComponentInChildren<ColourAidMark>(true);
+        ASSERT_TRUE(mark) << int(k.type);
+        EXPECT_TRUE(pellum::common::Helper::FindChildByName(mark->GetTransform(), k.piece)) << k.piece;
+        for (const Kind& other : kinds)
+            if (other.piece != k.piece)
+                EXPECT_FALSE(pellum::common::Helper::FindChildByName(mark->GetTransform(), other.piece)) << other.piece;
+        marks.push_back(mark);
+    }
+    h.RunFrames(2);
+    for (auto* m : marks) EXPECT_FALSE(m->Shown()) << "off by default";
+    PlayerSettings::Current().colourBlindAid = true;
+    h.RunFrames(1);
+    for (auto* m : marks) EXPECT_TRUE(m->Shown());
+    PlayerSettings::Current().colourBlindAid = false;
+    h.RunFrames(1);
+    for (auto* m : marks) EXPECT_FALSE(m->Shown());
+    PlayerSettings::ResetForTests();
 }
 
 class ColorBoxPatternGlTest : public ::testing::Test {
