@@ -401,7 +401,10 @@ void BodySwitch_Control::ShowEnemy(bool b) {
     }
     if (auto* manager = ScenceInteractObjectManager::Instance())
         for (ScenceInteractItem* item : manager->GetItemsByType({InteractItemType::Enemy_Invisible}))
-            if (auto* enemy = item->Owner()->GetComponent<Enemy_Invisible_Control>()) enemy->SetVisible(b, fade);
+            if (auto* enemy = item->Owner()->GetComponent<Enemy_Invisible_Control>()) {
+                enemy->SetVisible(b, fade);
+                TraceItem(*item, b ? "fade in" : "fade out");
+            }
 }
 
 }  // namespace pellum::levelmaker

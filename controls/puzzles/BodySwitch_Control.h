@@ -44,7 +44,8 @@
 //
 // Item trace: "switch" on the release that starts it, "soul TYPE#INDEX"
 // for the chosen body, "watching" when the view has settled, "return" on
-// the release that ends it, "resume" when her control is back.
+// the release that ends it, "resume" when her control is back; on each
+// Enemy_Invisible item "fade in" / "fade out" as ShowEnemy starts its fade.
 // Main thread only.
 #include "controls/puzzles/PuzzleSteps.h"
 

@@ -125,6 +125,16 @@ TEST_F(HideAreaTest, ARecycledAreaLetsHerGo) {
     EXPECT_FALSE(FootstepsOff());
 }
 
+TEST_F(HideAreaTest, AnAreaTakenAwayWithHerInsideLetsHerGo) {
+    auto* area = Area<HideArea_Control>(InteractItemType::HideArea, {0, 0, 0});
+    StandAt({0, 0, 0});
+    ASSERT_EQ(Layer(), LayerDefine::HideArea);
+    area->Owner()->SetActive(false);
+    h.RunFrames(2);
+    EXPECT_EQ(Layer(), LayerDefine::LocalPlayer) << "the leave notice of a deactivated volume";
+    EXPECT_FALSE(area->Holds(pb));
+}
+
 // The cycle of "0,4,1,1": transparent; 1.0 after 1 s; 0.5 at 3 s (hidden);
 // the fade to 0 starts at 7 s (exposed at once); 0 at 8 s; 0.5 at 10 s.
 TEST_F(HideAreaTest, TheDynamicCycleHidesOnlyWhileShown) {
