@@ -1,5 +1,6 @@
 #include "controls/puzzles/ColorBox_Control.h"
 
+#include "controls/puzzles/ColorBoxPattern.h"
 #include "controls/puzzles/PuzzleSteps.h"
 #include "controls/puzzles/SwitchBase_Control.h"
 
@@ -108,6 +109,9 @@ void ColorBox_Control::Begin(ScenceInteractItem* item) {
         }
     }
     SetColor(color);
+    // The colour-blind aid's stripes on the faces (shown while the option is on).
+    if (auto* pattern = ColorBoxPattern::Attach(Owner(), colorMesh ? colorMesh->GetTransform() : nullptr))
+        pattern->SetColor(color);
     ChangeMode(lineFlag != 0 ? BoxMode::Line : BoxMode::NoLine);
     floatText = pellum::common::Helper::FindChildByName(GetTransform(), "AButton");
     Owner()->SetLayerRecursively(pellum::common::LayerDefine_C::Default);
