@@ -12,10 +12,10 @@
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TextNumber.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -30,20 +30,6 @@ using pellum::levelmaker::ScenceInteractObjectManager;
 
 const std::string kCameraTemplate = "Main3DCamera";
 const std::string kBlurEffectClass = "ImageEffect_BlurBox";
-
-// A decimal integer with optional sign and surrounding blanks.
-std::optional<int> ParseInt(const std::string& text) {
-    size_t b = text.find_first_not_of(" \t\r\n");
-    size_t e = text.find_last_not_of(" \t\r\n");
-    if (b == std::string::npos) return std::nullopt;
-    const char* first = text.data() + b;
-    const char* last = text.data() + e + 1;
-    if (*first == '+') ++first;
-    int value = 0;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last) return std::nullopt;
-    return value;
-}
 
 engine::Component* FindBlurEffect(engine::SceneObject* camera) {
     std::vector<engine::Component*> all;
@@ -90,7 +76,7 @@ engine::Routine P_PrepareState::Prepare(UnitBehaviour* owner) {
     param->lookAtTarget = owner->GetTransform();
 
     const std::string& modeText = start->InnerData()->simpleData;
-    std::optional<int> mode = ParseInt(modeText);
+    std::optional<int> mode = engine::ParseInt32(modeText);
     if (!mode) {
         engine::Log::Error("StartPoint simpleData is not a control mode: \"" + modeText + "\"");
         co_return;

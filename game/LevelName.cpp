@@ -31,6 +31,11 @@ LevelName::LevelName(std::string_view name) : text_(name) {
     level_ = Piece(parts, 1);
 }
 
+std::optional<std::string> LevelName::ChapterMusic() const {
+    if (!chapter_ || IsFinalChapter()) return std::nullopt;
+    return "zuriro_chapter" + std::to_string(*chapter_);
+}
+
 LevelName LevelName::Current() { return LevelName(RuntimeGlobalValue::CurrentLevelName); }
 
 std::string LevelName::Make(int chapter, int level) {

@@ -41,6 +41,9 @@ public:
     bool HasScriptedDeath() const { return Is(5, 6); }
     // Chapter 6: walking hurts, and the ending music plays once.
     bool IsFinalChapter() const { return InChapter(6); }
+    // The looped music of the level's chapter ("zuriro_chapter3"); none for
+    // the final chapter (its piece plays once) and for levels of no chapter.
+    std::optional<std::string> ChapterMusic() const;
 
 private:
     std::string text_;

@@ -15,6 +15,7 @@
 #include "game/IIParam_Collider.h"
 #include "game/IIParam_Move.h"
 
+#include "engine/core/TextNumber.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace pellum::levelmaker {
@@ -25,18 +26,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
-}
-
-template <class I>
-std::optional<I> ParseInteger(std::string_view val, I defaultVal) {
-    if (val.empty()) return defaultVal;
-    std::string_view s = Trim(val);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return std::nullopt;
-    I out{};
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return out;
 }
 
 using Factory = std::function<std::shared_ptr<InteractItemParam>()>;
@@ -63,12 +52,13 @@ bool IsOtherLevelClass(std::string_view fullName) {
 }  // namespace
 
 std::optional<int32_t> Utility::StringToInt32(std::string_view val, int32_t defaultVal) {
-    return ParseInteger<int32_t>(val, defaultVal);
+    if (val.empty()) return defaultVal;
+    return engine::ParseInt32(val);
 }
 
 std::optional<uint32_t> Utility::StringToUInt32(std::string_view val, uint32_t defaultVal) {
-    if (!val.empty() && Trim(val).starts_with('-')) return std::nullopt;
-    return ParseInteger<uint32_t>(val, defaultVal);
+    if (val.empty()) return defaultVal;
+    return engine::ParseUInt32(val);
 }
 
 std::optional<float> Utility::StringToSingle(std::string_view val, float defaultVal) {

@@ -3,10 +3,10 @@
 #include "BuildSettings.h"
 
 #include "engine/codec/UrlCoding.h"
+#include "engine/core/TextNumber.h"
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <optional>
 #include <vector>
 
@@ -41,25 +41,6 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     return out;
 }
 
-// A 32-bit integer with optional surrounding white space and sign.
-std::optional<int> ParseInt(const std::string& s) {
-    size_t i = 0, n = s.size();
-    while (i < n && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    while (n > i && std::isspace(static_cast<unsigned char>(s[n - 1]))) --n;
-    bool negative = false;
-    if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    if (i == n) return std::nullopt;
-    long long v = 0;
-    for (; i < n; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
-        v = v * 10 + (s[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
-    }
-    if (negative) v = -v;
-    if (v > INT_MAX || v < INT_MIN) return std::nullopt;
-    return static_cast<int>(v);
-}
-
 }  // namespace
 
 bool HttpCommunication::VersionInfo::Result::NeedUpdate() const { return NeedUpdate(buildsettings::kAppVersion); }
@@ -71,14 +52,14 @@ bool HttpCommunication::VersionInfo::Result::NeedUpdate(const std::string& appVe
     const size_t parts = std::max(server.size(), app.size());
     std::vector<int> s(parts, 0), a(parts, 0);  // a missing part counts as 0
     for (size_t i = 0; i < parts; ++i) {
-        const bool fromServer = i < server.size() && !ParseInt(server[i]);
-        if (fromServer || (i < app.size() && !ParseInt(app[i]))) {
+        const bool fromServer = i < server.size() && !engine::ParseInt32(server[i]);
+        if (fromServer || (i < app.size() && !engine::ParseInt32(app[i]))) {
             engine::Log::Error("NeedUpdate: version part \"" + (fromServer ? server[i] : app[i]) +
                                "\" is not an integer (server " + last_client_version + ", app " + appVersion + ")");
             return false;
         }
-        if (i < server.size()) s[i] = *ParseInt(server[i]);
-        if (i < app.size()) a[i] = *ParseInt(app[i]);
+        if (i < server.size()) s[i] = *engine::ParseInt32(server[i]);
+        if (i < app.size()) a[i] = *engine::ParseInt32(app[i]);
     }
     // The first part that differs decides; equal versions need nothing.
     for (size_t i = 0; i < parts; ++i)

@@ -54,11 +54,13 @@ public:
     static void SetDeadZone(float v);
     // Story talk lines at their normal or a larger size (UI_Talk).
     static void SetLargeSubtitles(bool on);
-    // Enemies' sight fans on the floor (enemies take it when they begin).
+    // Enemies' sight fans on the floor (the fans follow it at once).
     static void SetShowSight(bool on);
-    // An enemy's touch waits half a second before the meal.
+    // An enemy's touch (or the area attack's blast) waits half a second.
     static void SetGentleCatch(bool on);
-    // No lens drops, no line-drawing flicker.
+    // Colour boxes show their colour as stripes too (at once, mid-level).
+    static void SetColourBlindAid(bool on);
+    // No lens drops, no line-drawing flicker, shorter lever tours.
     static void SetReducedMotion(bool on);
     // "" when done, else the action that already has `key`.
     static std::string Rebind(const std::string& action, const std::string& key);

@@ -10,9 +10,9 @@
 #include "game/SaveDataHelper.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TextNumber.h"
 #include "engine/widgets/Sprite.h"
 
-#include <charconv>
 
 namespace orvane::indiegame {
 
@@ -41,12 +41,13 @@ bool UI_LevelMap::LevelOpen(int chapter, int index, int savedChapter, int savedL
 }
 
 int UI_LevelMap::NumberAfter(const std::string& name, const std::string& prefix) {
-    int v = 0;
-    const char* b = name.data() + prefix.size();
-    const char* e = name.data() + name.size();
-    auto [p, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || p != e) return 0;
-    return v;
+    std::optional<int32_t> v;
+    if (name.starts_with(prefix)) v = engine::ParseInt32(std::string_view(name).substr(prefix.size()));
+    if (!v) {
+        engine::Log::Warning("UI_LevelMap: \"" + name + "\" has no number after \"" + prefix + "\"");
+        return 0;
+    }
+    return *v;
 }
 
 void UI_LevelMap::UpdateTitle() {

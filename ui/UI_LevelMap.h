@@ -41,7 +41,7 @@ private:
     void UpdateTitle();
     // Enables and shows the level buttons for selectChapter.
     void ApplyLevels(bool byProgressOnly);
-    // The number after `prefix` in `name`; 0 when it does not parse.
+    // The number after `prefix` in `name`; 0, with a warning, when there is none.
     static int NumberAfter(const std::string& name, const std::string& prefix);
 };
 

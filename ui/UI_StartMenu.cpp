@@ -6,6 +6,7 @@
 #include "ui/UiTweens.h"
 
 #include "framework/UIEventType.h"
+#include "game/LevelName.h"
 #include "game/SaveDataHelper.h"
 #include "platform/ISDK.h"
 
@@ -53,7 +54,7 @@ void UI_StartMenu::NewGame(bool goAhead) {
     if (!goAhead) return;
     SaveDataHelper::Clear();
     SaveDataHelper::SetBool("IsContinueGame", true);
-    FlowPort::StartLevel(fmt::format("Level-{0}-{1}", 1, 1));
+    FlowPort::StartLevel(LevelName::Make(1, 1));
 }
 
 void UI_StartMenu::OnClickEventEntry(engine::SceneObject* clickedObj) {

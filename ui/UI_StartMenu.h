@@ -24,7 +24,6 @@ namespace orvane::indiegame {
 class UI_StartMenu : public UIBase {
 public:
     static constexpr float kPanelFadeSeconds = 0.5f;
-    static inline const std::string kFirstLevel = "Level-1-1";
 
     std::vector<engine::Ref<engine::SceneObject>> btnList;
     engine::Ref<engine::Grid> grid;

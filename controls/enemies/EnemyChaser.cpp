@@ -162,7 +162,7 @@ void EnemyChaser<State>::BeginChaser(ScenceInteractItem* item) {
     agent->height = 0.8f;
     agent->radius = 0.2f;
     HoldAgent();
-    EnemySightFan::AddIfWanted(Owner(), lookAngle, static_cast<int>(SearchDensity), eyeHeight, EyeRange());
+    EnemySightFan::Attach(Owner(), lookAngle, static_cast<int>(SearchDensity), eyeHeight, EyeRange());
 }
 
 template <class State>

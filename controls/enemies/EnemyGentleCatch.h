@@ -3,7 +3,8 @@
 // touch does not eat the girl at once: she flashes (her renderers blink
 // every kBlinkSeconds) for kWaitSeconds of game time, and only when she
 // is still within the enemy's reach then does the meal begin. Stepping out
-// of reach in time (the enemy's TriggerOut) cancels it.
+// of reach in time (the enemy's TriggerOut) cancels it. The area-attack
+// enemy uses it the same way for its blast (Enemy_Aoe_Control.h).
 //
 // A component of its own on the enemy's object, so the enemy's state
 // changes (which stop the enemy's routines) do not stop the wait.

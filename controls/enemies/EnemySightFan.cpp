@@ -14,9 +14,11 @@ namespace pellum::levelmaker {
 
 using orvane::indiegame::LayerDefine;
 
-EnemySightFan* EnemySightFan::AddIfWanted(engine::SceneObject* enemy, float lookAngle, int rays, float eyeHeight,
-                                          float range) {
-    if (!enemy || !orvane::indiegame::PlayerSettings::Current().showSight) return nullptr;
+bool EnemySightFan::Wanted() { return orvane::indiegame::PlayerSettings::Current().showSight; }
+
+EnemySightFan* EnemySightFan::Attach(engine::SceneObject* enemy, float lookAngle, int rays, float eyeHeight,
+                                     float range) {
+    if (!enemy) return nullptr;
     auto* fan = enemy->GetComponent<EnemySightFan>();
     if (!fan) fan = enemy->AddComponent<EnemySightFan>();
     fan->lookAngle = lookAngle;
@@ -40,10 +42,18 @@ void EnemySightFan::Start() {
     auto mat = engine::Material::Create("Unlit/Transparent");
     mat->SetColor("_Color", color);
     o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
-    Rebuild();
+    LateUpdate();
 }
 
-void EnemySightFan::LateUpdate() { Rebuild(); }
+void EnemySightFan::LateUpdate() {
+    engine::SceneObject* o = fanObj_.Get();
+    if (!o) return;
+    const bool wanted = Wanted();
+    if (o->ActiveSelf() != wanted) o->SetActive(wanted);
+    if (wanted) Rebuild();
+}
+
+bool EnemySightFan::Shown() const { return fanObj_ && fanObj_->ActiveSelf(); }
 
 void EnemySightFan::OnDestroy() {
     if (engine::SceneObject* o = fanObj_.Get()) engine::SceneObject::Destroy(o);

@@ -8,8 +8,10 @@
 // in a translucent warm colour. Rebuilt every frame after the enemy moved
 // (LateUpdate), on a child object "SightFan" that it owns.
 //
-// The chasing and area-attack enemies add it when they begin, if the
-// option is on (AddIfWanted), and remove it when they end. Main thread only.
+// The chasing and area-attack enemies attach it when they begin (Attach)
+// and remove it when they end. It follows the option as it changes, in the
+// middle of a level too: while the option is off the fan object is
+// inactive and no ray is cast. Main thread only.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
@@ -33,15 +35,19 @@ public:
     float lift = 0.04f;
     engine::Color color{1.f, 0.45f, 0.3f, 0.35f};
 
-    // Adds (or finds) the fan on `enemy` when the player's "visible
-    // sight" option is on; nullptr otherwise.
-    static EnemySightFan* AddIfWanted(engine::SceneObject* enemy, float lookAngle, int rays, float eyeHeight, float range);
+    // Whether the player's "visible sight" option is on.
+    static bool Wanted();
+    // Adds (or finds) the fan on `enemy` and sets its sight; it shows
+    // whenever the option is on.
+    static EnemySightFan* Attach(engine::SceneObject* enemy, float lookAngle, int rays, float eyeHeight, float range);
     static void RemoveFrom(engine::SceneObject* enemy);
 
     // Where each ray stopped, from the eye, as of the last rebuild.
     const std::vector<float>& Distances() const { return distances_; }
     // Casts the rays and rebuilds the fan now.
     void Rebuild();
+    // Whether the fan is drawn now (the option was on at the last update).
+    bool Shown() const;
 
     void Start() override;
     void LateUpdate() override;

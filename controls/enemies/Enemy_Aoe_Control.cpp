@@ -1,5 +1,6 @@
 #include "controls/enemies/Enemy_Aoe_Control.h"
 
+#include "controls/enemies/EnemyGentleCatch.h"
 #include "controls/enemies/EnemyLog.h"
 #include "controls/enemies/Enemy_Control.h"
 
@@ -41,6 +42,7 @@ void Enemy_Aoe_Control::Begin(ScenceInteractItem* item) {
 }
 
 void Enemy_Aoe_Control::End() {
+    CancelGentle();
     SIIControlBase::End();
     EndChaser();
     ReleaseEffect();
@@ -48,8 +50,13 @@ void Enemy_Aoe_Control::End() {
 
 void Enemy_Aoe_Control::ResumeOther() {
     if (state != AoeEnemyState::AttackTarget) return;
+    CancelGentle();
     ReleaseEffect();
     ChangeState(AoeEnemyState::Searching, nullptr);
+}
+
+void Enemy_Aoe_Control::CancelGentle() {
+    if (auto* gentle = Owner()->GetComponent<EnemyGentleCatch>()) gentle->Cancel();
 }
 
 void Enemy_Aoe_Control::ReleaseEffect() {
@@ -130,26 +137,46 @@ engine::Routine Enemy_Aoe_Control::AttackTarget(engine::Ref<engine::Transform> t
     float t = 0;
     const std::vector<Enemy_Control*> list = GetEnemysNearby();
     std::vector<engine::Ref<Enemy_Control>> chasers(list.begin(), list.end());
-    while (t < s.aoeEnemyAttackTime) {
+    // With the gentle catch, the blast's touch first waits while she
+    // flashes; the blast lasts until that wait has been decided.
+    EnemyGentleCatch* gentle = nullptr;
+    auto waited = std::make_shared<bool>(false);
+    while (t < s.aoeEnemyAttackTime || *waited || (gentle && gentle->Armed())) {
         // Once she has reached the end point the attack can no longer hurt her.
         if (EndPoint_Control::IsClear()) break;
         const engine::Vector3 here = GetTransform()->Position();
-        for (const engine::Ref<Enemy_Control>& e : chasers) {
-            Enemy_Control* enemy = e.Get();
-            if (!enemy || !enemy->Owner()->ActiveInHierarchy()) continue;
-            if (engine::Vector3::Distance(enemy->GetTransform()->Position(), here) < s.aoeEnemyDamageRange)
-                enemy->ChangeState(ChaseEnemyState::Die, nullptr);
+        if (t < s.aoeEnemyAttackTime) {
+            for (const engine::Ref<Enemy_Control>& e : chasers) {
+                Enemy_Control* enemy = e.Get();
+                if (!enemy || !enemy->Owner()->ActiveInHierarchy()) continue;
+                if (engine::Vector3::Distance(enemy->GetTransform()->Position(), here) < s.aoeEnemyDamageRange)
+                    enemy->ChangeState(ChaseEnemyState::Die, nullptr);
+            }
         }
         if (UnitBehaviour* u = ub.Get()) {
-            if (engine::Vector3::Distance(u->GetTransform()->Position(), here) < s.aoeEnemyDamageRange) {
+            const bool inReach = engine::Vector3::Distance(u->GetTransform()->Position(), here) < s.aoeEnemyDamageRange;
+            if (inReach && (*waited || IsDeadOrDying(u) || !EnemyGentleCatch::Wanted())) {
+                if (gentle) gentle->Cancel();
                 if (!IsDeadOrDying(u))
                     u->SwicthTo(PlayerState::Dead, std::any(orvane::indiegame::P_DeadState::DeadType::Freeze));
                 co_return;
             }
+            if (inReach && !*waited) {
+                if (!gentle) gentle = Owner()->GetComponent<EnemyGentleCatch>();
+                if (!gentle) gentle = Owner()->AddComponent<EnemyGentleCatch>();
+                if (!gentle->Armed()) gentle->Arm(u, [waited] { *waited = true; });
+            } else if (!inReach) {
+                // Out of the blast in time (or after the wait): saved.
+                if (gentle) gentle->Cancel();
+                *waited = false;
+            }
+        } else if (gentle) {
+            gentle->Cancel();
         }
         t += engine::Time::DeltaTime();
         co_await engine::NextFrame();
     }
+    if (gentle) gentle->Cancel();
 
     ReleaseEffect();
     Cross("FW_ActionEase");

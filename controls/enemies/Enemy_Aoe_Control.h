@@ -20,7 +20,12 @@
 //      Enemy_Invisible) closer than aoeEnemyDamageRange is told to Die
 //      (eating or dying ones ignore it); the girl closer than that dies
 //      frozen (unless already dead) and the attack ends there, the enemy
-//      staying in AttackTarget with the ring shown until End;
+//      staying in AttackTarget with the ring shown until End. With the
+//      gentle-catch aid (EnemyGentleCatch.h) her first moment in range
+//      only starts the half-second wait while she flashes; still in range
+//      when it ends, she dies; out of range first, she is spared. The
+//      blast lasts until the wait has been decided (chasers are struck
+//      during aoeEnemyAttackTime only);
 //   7. without a kill (or once the level is cleared): effect back to the
 //      pool, "FW_ActionEase" loop, aoeEnemyAttackAfterTime, Searching.
 // Distances are straight 3D distances between object positions. Hearing is
@@ -31,6 +36,7 @@
 #include "controls/enemies/EnemyStates.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pellum::levelmaker {
@@ -70,6 +76,7 @@ protected:
 
 private:
     void ReleaseEffect();
+    void CancelGentle();
     // Numbers the attacks, so a late effect knows it is too late.
     uint64_t attackSerial_ = 0;
 };

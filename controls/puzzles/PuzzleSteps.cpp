@@ -1,5 +1,7 @@
 #include "controls/puzzles/PuzzleSteps.h"
 
+#include "controls/puzzles/TourPace.h"
+
 #include "characters/PlayerBehaviour.h"
 #include "characters/camera/FollowCamera_Overlook.h"
 
@@ -16,6 +18,7 @@
 #include "ui/UIManager.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TextNumber.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -119,7 +122,7 @@ engine::SceneObject* CreateCamTarget(const engine::Transform* from) {
 
 engine::Tween FlyTo(engine::SceneObject* camTarget, engine::Vector3 to, float speed, float delay) {
     if (!camTarget) return {};
-    return engine::Tweens::Move(camTarget->GetTransform(), to, speed)
+    return engine::Tweens::Move(camTarget->GetTransform(), to, TourSpeed(speed))
         .SetSpeedBased()
         .SetEase(engine::Ease::Linear)
         .SetUpdate(true)
@@ -142,14 +145,7 @@ std::string_view Trim(std::string_view s) {
 }
 }  // namespace
 
-std::optional<int> ParseInt(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
-}
+std::optional<int> ParseInt(std::string_view text) { return engine::ParseInt32(text); }
 
 std::optional<float> ParseFloat(std::string_view text) {
     text = Trim(text);

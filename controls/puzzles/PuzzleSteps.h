@@ -70,7 +70,8 @@ orvane::indiegame::PlayerBehaviour* LocalPlayer();
 void CameraFollow(engine::Transform* target);
 // "moveObj": the camera's target during a cut-scene, at `from`'s pose.
 engine::SceneObject* CreateCamTarget(const engine::Transform* from);
-// A speed-based, linear, real-time move of the camera target.
+// A speed-based, linear, real-time move of the camera target (faster with
+// reduced motion, TourPace.h).
 engine::Tween FlyTo(engine::SceneObject* camTarget, engine::Vector3 to, float speed, float delay);
 
 // The material instance of the renderer on the named descendant (depth

@@ -1,5 +1,7 @@
 #include "controls/puzzles/SlatesSwitch_Control.h"
 
+#include "controls/puzzles/TourPace.h"
+
 #include "characters/PlayerBehaviour.h"
 #include "characters/PlayerState.h"
 
@@ -180,7 +182,7 @@ void SlatesSwitch_Control::OnSwitch(puzzles::SwitchQueue queue, bool isFisrt) {
     }
     engine::Ref<SlatesSwitch_Control> self = this;
     curTween = puzzles::FlyTo(camTarget.Get(), aim.Get()->Transform()->Position(), GameSetting::Instance().cameraMoveSpeed,
-                              isFisrt ? switchTime : animTime)
+                              puzzles::TourWait(isFisrt ? switchTime : animTime))
                    .OnComplete([self, queue = std::move(queue)] {
                        if (!self) return;
                        for (const puzzles::SwitchTarget& t : queue)
@@ -319,6 +321,7 @@ void Star_Control::Flash() {
     curTween.Kill();
     point_->SetColor("_TintColor", originColor);
     curTween = engine::Tweens::MaterialFade(point_, "_TintColor", 0.f, 0.5f).SetLoops(2, engine::LoopType::Yoyo);
+    if (ScenceInteractItem* item = ownerSII.Get()) TraceItem(*item, "flash");
 }
 
 }  // namespace pellum::levelmaker

@@ -1,5 +1,8 @@
 #include "controls/puzzles/SwitchBase_Control.h"
 
+#include "controls/puzzles/ColourAidMark.h"
+#include "controls/puzzles/TourPace.h"
+
 #include "characters/PlayerBehaviour.h"
 
 #include "framework/CustomerUpdateMono.h"
@@ -36,6 +39,7 @@ void SwitchBase_Control::Begin(ScenceInteractItem* item) {
     SIIControlBase::Begin(item);
     switchIds = puzzles::SplitCommas(item->InnerData()->simpleData);
     floatText = pellum::common::Helper::FindChildByName(GetTransform(), "AButton");
+    ColourAidMark::AttachTo(GetTransform());
     if (!floatText) engine::Log::Warning(puzzles::Tag(item) + ": no \"AButton\" child; the switch cannot be used");
     pb.Reset();
     inSequence_ = false;
@@ -177,7 +181,7 @@ void SwitchBase_Control::OnSwitch(puzzles::SwitchQueue queue, bool isFisrt) {
     queue.pop_front();
     engine::Ref<SwitchBase_Control> self = this;
     curTween = puzzles::FlyTo(camTarget.Get(), next.Get()->Transform()->Position(), GameSetting::Instance().cameraMoveSpeed,
-                              isFisrt ? switchTime : animTime)
+                              puzzles::TourWait(isFisrt ? switchTime : animTime))
                    .OnComplete([self, next, queue = std::move(queue)]() mutable {
                        if (!self) return;
                        puzzles::PlayEffect("qiangtixian");

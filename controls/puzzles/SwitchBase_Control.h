@@ -5,7 +5,8 @@
 //
 // Record: simpleData the target ids, comma-separated (every part kept,
 // empty ones too). Template: "AButton" (the floating hint; without it the
-// switch never reacts, logged at Begin) and an engine.Animator with the
+// switch never reacts, logged at Begin), optionally "AidMark" (the kind's
+// symbol for the colour-blind aid, ColourAidMark.h) and an engine.Animator with the
 // state "S02_Box01_Switch_AniOpen" on the switch or below it (its update
 // mode should be real time: it plays while the game is paused).
 //
@@ -23,7 +24,8 @@
 //   back       2.0 s after the last arrival it flies back to the girl; then
 //              UI_Main shown, "moveObj" destroyed, the camera on her again,
 //              time scale 1
-// While a cut-scene runs further presses are ignored. The side point is
+// With reduced motion the tour is shorter (TourPace.h). While a cut-scene
+// runs further presses are ignored. The side point is
 // the lever's local (-0.8, 0, 0) in the world at her height; she turns
 // about the vertical only.
 //

@@ -1,13 +1,22 @@
 #include "engine/math/Quaternion.h"
 
+// glm::rotation lives in the extensions glm marks experimental.
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/math/GlmBridge.h"
+
 namespace engine {
+
+using glmbridge::FromGlm;
+using glmbridge::ToGlm;
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.Normalized();
     if (n.SqrMagnitude() == 0) return Identity();
-    float h = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    return FromGlm(glm::angleAxis(degrees * kDeg2Rad, ToGlm(n)));
 }
 
 Quaternion Quaternion::Euler(Vector3 e) {
@@ -15,39 +24,18 @@ Quaternion Quaternion::Euler(Vector3 e) {
     return AngleAxis(e.y, Vector3::Up()) * AngleAxis(e.x, Vector3::Right()) * AngleAxis(e.z, Vector3::Forward());
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    Vector3 q{x, y, z};
-    Vector3 t = Vector3::Cross(q, v) * 2.f;
-    return v + t * w + Vector3::Cross(q, t);
-}
+Vector3 Quaternion::operator*(Vector3 v) const { return FromGlm(ToGlm(*this) * ToGlm(v)); }
 
 Quaternion Quaternion::Normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-9f) return Identity();
-    return {x / m, y / m, z / m, w / m};
+    if (m < 1e-9f) return Identity();  // glm would answer its own identity only at exactly 0
+    return FromGlm(ToGlm(*this) / m);
 }
 
 static Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
     // Rotation matrix with columns r, u, f.
-    float m00 = r.x, m01 = u.x, m02 = f.x;
-    float m10 = r.y, m11 = u.y, m12 = f.y;
-    float m20 = r.z, m21 = u.z, m22 = f.z;
-    float tr = m00 + m11 + m22;
-    Quaternion q;
-    if (tr > 0) {
-        float s = std::sqrt(tr + 1.f) * 2.f;
-        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
-    } else if (m00 > m11 && m00 > m22) {
-        float s = std::sqrt(1.f + m00 - m11 - m22) * 2.f;
-        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
-    } else if (m11 > m22) {
-        float s = std::sqrt(1.f + m11 - m00 - m22) * 2.f;
-        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
-    } else {
-        float s = std::sqrt(1.f + m22 - m00 - m11) * 2.f;
-        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
-    }
-    return q.Normalized();
+    glm::mat3 m(ToGlm(r), ToGlm(u), ToGlm(f));
+    return FromGlm(glm::quat_cast(m)).Normalized();
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
@@ -72,8 +60,7 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
         if (axis.SqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::Up(), a);
         return AngleAxis(180.f, axis);
     }
-    Vector3 c = Vector3::Cross(a, b);
-    return Quaternion{c.x, c.y, c.z, 1.f + d}.Normalized();
+    return FromGlm(glm::rotation(ToGlm(a), ToGlm(b))).Normalized();
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
@@ -88,10 +75,7 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                           a.w + (b.w - a.w) * t}.Normalized();
     }
-    float th = std::acos(d);
-    float s = std::sin(th);
-    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
+    return FromGlm(glm::slerp(ToGlm(a), ToGlm(b), t)).Normalized();
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }

@@ -169,18 +169,18 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
                                                    std::any(level));
 
     if (AudioAssetManager* audio = AudioAssetManager::Instance()) {
-        if (LevelName(level).IsFinalChapter()) {
+        const LevelName name(level);
+        if (name.IsFinalChapter()) {
             audio->Play(SoundType::GetMusic("Duvivo Zavuzoze Dazeda"), false, 0);
-        } else if (!level.starts_with("Level-")) {
+        } else if (std::optional<std::string> clip = name.ChapterMusic()) {
+            if (!audio->IsPlaying(*clip) || param->EnterType == GameParam::EEnterType::Restart) {
+                audio->Stop();
+                audio->Play(SoundType::GetMusic(*clip), true, 0);
+            }
+        } else {
             // A level of its own name (a test level) has no chapter: the
             // music that plays goes on.
             engine::Log::Info("No chapter music for " + level);
-        } else if (level.size() > 6) {
-            std::string clip = std::string("zuriro_chapter") + level[6];
-            if (!audio->IsPlaying(clip) || param->EnterType == GameParam::EEnterType::Restart) {
-                audio->Stop();
-                audio->Play(SoundType::GetMusic(clip), true, 0);
-            }
         }
     }
 

@@ -53,5 +53,15 @@ TEST(LevelNameTest, EachChapterHasItsRules) {
     }
 }
 
+TEST(LevelNameTest, ChapterMusicFollowsTheChapterNumber) {
+    const struct {
+        const char* name;
+        std::optional<std::string> music;
+    } cases[] = {{"Level-1-1", "zuriro_chapter1"}, {"Level-5-6", "zuriro_chapter5"},
+                 {"Level-6-1", std::nullopt},  // the ending piece, played once, not looped
+                 {"Test-Level-Sight", std::nullopt}, {"Level-x-2", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(LevelName(c.name).ChapterMusic(), c.music) << c.name;
+}
+
 }  // namespace
 }  // namespace orvane::indiegame

@@ -96,6 +96,7 @@ TEST_F(PoolTest, TheShippedTemplatesCoverEveryTypeWithTheNamedParts) {
         {"NoBorderWall", {"GG_LeftDown", "GG_RightDown", "GG_UpLeft", "GG_UpRight"}},
         {"StarSlates", {"FloorSwitch", "FloorSwitchLight"}},
         {"Star", {"Network_Point", "Network_Point_Mirror"}}, {"Star2", {"Network_Point", "Network_Point_Mirror"}},
+        {"Eye", {"EyeBall"}}, {"EyeClosed", {"EyeBall", "EyeLid"}}, {"Water", {"WaterModel"}},
     };
     for (const auto& [typeName, value] : EnumInfo<InteractItemType>::kMembers) {
         SCOPED_TRACE(std::string(typeName));

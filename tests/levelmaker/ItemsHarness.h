@@ -75,6 +75,8 @@ class ColorBoxStandIn : public RecordingControl {};
 class HideAreaStandIn : public RecordingControl {};
 class WallStandIn : public RecordingControl {};
 class StarStandIn : public RecordingControl {};
+// The water model's trigger helper lives with the puzzle controllers.
+class WaterHelpStandIn : public engine::Component {};
 
 class ItemsHarness : public testing_support::EngineHarness {
 public:
@@ -90,6 +92,7 @@ public:
         r.Register<HideAreaStandIn, SIIControlBase>("pellum.levelmaker.HideArea_Control");
         r.Register<WallStandIn, SIIControlBase>("pellum.levelmaker.Wall_Control");
         r.Register<StarStandIn, SIIControlBase>("pellum.levelmaker.Star_Control");
+        r.Register<WaterHelpStandIn>("pellum.levelmaker.WaterHelpCtr");
         pellum::common::ResetComponentSingletonsForTests();
         Calls().clear();
         static int counter = 0;

@@ -1,7 +1,7 @@
 // The "visible sight" aid drawn by the OpenGL backend (SDL's offscreen
 // driver), seen from straight above: the fan colours the floor in front of
-// the enemy, stops at a wall across its sight, and with the aid off (no
-// fan) no floor pixel takes its colour.
+// the enemy and stops at a wall across its sight; it follows the option as
+// it is turned off and on, and while off no floor pixel takes its colour.
 #include "support/EngineHarness.h"
 
 #include "controls/enemies/EnemySightFan.h"
@@ -98,10 +98,11 @@ protected:
 
 TEST_F(SightFanGlTest, TheFanColoursTheFloorItSeesAndStopsAtAWall) {
     orvane::indiegame::PlayerSettings::Current().showSight = true;
-    auto* fan = EnemySightFan::AddIfWanted(enemy, 90, 30, 0.3f, 5);
+    auto* fan = EnemySightFan::Attach(enemy, 90, 30, 0.3f, 5);
     ASSERT_NE(fan, nullptr);
     auto shot = Frame();
     ASSERT_TRUE(shot);
+    EXPECT_TRUE(fan->Shown());
     EXPECT_TRUE(Warm(*shot, 0, 1)) << "straight ahead, before the wall";
     EXPECT_TRUE(Warm(*shot, 2.5f, 2.8f)) << "to the right, past the wall's end, inside the range";
     EXPECT_FALSE(Warm(*shot, 0, 3.5f)) << "behind the wall";
@@ -112,14 +113,31 @@ TEST_F(SightFanGlTest, TheFanColoursTheFloorItSeesAndStopsAtAWall) {
     ASSERT_EQ(fan->Distances().size(), 30u);
     EXPECT_NEAR(fan->Distances()[15], 1.9f, 0.05f);
     EXPECT_FLOAT_EQ(fan->Distances()[0], 5.f);
+}
 
-    // Without the aid no fan is added, and the floor keeps its colour.
-    EnemySightFan::RemoveFrom(enemy);
-    orvane::indiegame::PlayerSettings::Current().showSight = false;
-    EXPECT_EQ(EnemySightFan::AddIfWanted(enemy, 90, 30, 0.3f, 5), nullptr);
+TEST_F(SightFanGlTest, TurningTheOptionOffAndOnMidLevelHidesAndShowsTheSameFan) {
+    // Off when the enemy begins: nothing drawn.
+    auto* fan = EnemySightFan::Attach(enemy, 90, 30, 0.3f, 5);
+    ASSERT_NE(fan, nullptr);
     auto plain = Frame();
     ASSERT_TRUE(plain);
+    EXPECT_FALSE(fan->Shown());
     for (float z : {0.5f, 1.f, 1.5f}) EXPECT_FALSE(Warm(*plain, 0, z)) << z;
+
+    // Turned on while the level runs: the fan shows at once.
+    orvane::indiegame::PlayerSettings::Current().showSight = true;
+    auto on = Frame();
+    ASSERT_TRUE(on);
+    EXPECT_TRUE(fan->Shown());
+    for (float z : {0.5f, 1.f, 1.5f}) EXPECT_TRUE(Warm(*on, 0, z)) << z;
+
+    // And off again.
+    orvane::indiegame::PlayerSettings::Current().showSight = false;
+    auto off = Frame();
+    ASSERT_TRUE(off);
+    EXPECT_FALSE(fan->Shown());
+    for (float z : {0.5f, 1.f, 1.5f}) EXPECT_FALSE(Warm(*off, 0, z)) << z;
+    EXPECT_EQ(EnemySightFan::Attach(enemy, 90, 30, 0.3f, 5), fan) << "one fan, never a second";
 }
 
 }  // namespace

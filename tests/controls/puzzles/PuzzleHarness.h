@@ -56,7 +56,9 @@ public:
         pellum::levelmaker::RegisterPuzzleControlTypes();
         const char* content = std::getenv("QR_CONTENT");
         for (const char* t : {"ColorBox", "WallSwitch", "ColorBoxSwitch", "SlatesSwitch", "Wall", "NoBorderWall",
-                              "StarSlates", "Star", "Star2"}) {
+                              "StarSlates", "Star", "Star2", "Water", "Eye", "EyeClosed", "MusicBody_Gu",
+                              "MusicBody_SanJiaoTie", "MusicBody_ShuiQin", "MusicBody_YuanHao", "Mirror",
+                              "CameraAnimation", "None"}) {
             std::string path = std::string(content ? content : "content") + "/Resources/Interact/" + t + ".json";
             AddTemplate(std::string("Interact/") + t, testing_support::Slurp(path));
         }

@@ -12,6 +12,8 @@
 #include "game/RuntimeGlobalValue_C.h"
 #include "framework/Helper.h"
 #include "levelmaker/ItemTrace.h"
+#include "game/GameSetting.h"
+#include "game/PlayerSettings.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
@@ -188,6 +190,61 @@ TEST_F(SwitchTest, PressesDuringTheCutSceneAreIgnored) {
     EXPECT_EQ(h.Traced("pulled").size(), 1u);
     EXPECT_EQ(h.Traced("switch Wall").size(), 1u);
 }
+
+// The tour at the game's own camera speed, with and without reduced
+// motion: the same walls in the same order with the game standing still
+// throughout; reduced motion flies three times as fast and waits 0.35 of
+// the time before each flight to a wall, but keeps the full 2 s before
+// the flight back, so the last wall's blend is over when the game runs.
+class TourPaceTest : public SwitchTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        SwitchTest::SetUp();
+        PlayerSettings::ResetForTests();
+        PlayerSettings::Current().reducedMotion = GetParam();
+        GameSetting::Instance().cameraMoveSpeed = 6;
+    }
+    void TearDown() override { PlayerSettings::ResetForTests(); }
+};
+
+TEST_P(TourPaceTest, TheTourSwitchesTheSameWallsInOrderPausedAtItsPace) {
+    const bool reduced = GetParam();
+    const double speed = reduced ? 18 : 6;
+    const double firstWait = reduced ? 1.8 * 0.35 : 1.8, nextWait = reduced ? 2.0 * 0.35 : 2.0;
+    auto* w2 = h.Add<Wall_Control>(InteractItemType::Wall, {6, 0, 4}, "w2", "", kCorners);
+    auto* w1 = h.Add<Wall_Control>(InteractItemType::Wall, {-6, 0, 4}, "w1", "", kCorners);
+    auto* sw = h.Add<WallSwitch_Control>(InteractItemType::WallSwitch, {0, 0, 0}, "w1,w2");
+    ASSERT_TRUE(w1 && w2 && sw);
+    // A switched wall changes its controller: keep what is needed now.
+    const std::string tag1 = ItemTag(*w1->ownerSII.Get()), tag2 = ItemTag(*w2->ownerSII.Get());
+    const engine::Vector3 at1 = w1->GetTransform()->Position(), at2 = w2->GetTransform()->Position();
+    Pull(sw);
+    ASSERT_TRUE(RunUntil("pulled", 5));
+    const double pulled = h.Traced("pulled")[0].realTime;
+    const engine::Vector3 her = pb->GetTransform()->Position();
+    bool paused = true;
+    for (int i = 0; i < 14 * 60 && h.Traced("resume").empty(); ++i) {
+        paused &= engine::Time::TimeScale() == 0.f;
+        h.RunFrames(1);
+    }
+    ASSERT_EQ(h.Traced("resume").size(), 1u);
+    EXPECT_TRUE(paused) << "the game stands still until the tour is over";
+    const auto switched = h.Traced("switch Wall");
+    ASSERT_EQ(switched.size(), 2u);
+    EXPECT_NE(switched[0].detail.find("switch " + tag2), std::string::npos) << "level order";
+    EXPECT_NE(switched[1].detail.find("switch " + tag1), std::string::npos);
+    const double d1 = engine::Vector3::Distance(her, at2);
+    const double d2 = engine::Vector3::Distance(at2, at1);
+    const double d3 = engine::Vector3::Distance(at1, her);
+    const double frames = 4.0 / 60;
+    EXPECT_NEAR(switched[0].realTime - pulled, firstWait + d1 / speed, frames);
+    EXPECT_NEAR(switched[1].realTime - switched[0].realTime, nextWait + d2 / speed, frames);
+    EXPECT_NEAR(h.Traced("resume")[0].realTime - switched[1].realTime, 2.0 + d3 / speed, frames);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReducedMotion, TourPaceTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Reduced" : "Usual"; });
 
 TEST(SwitchRecord, ALeverWithoutItsHintNeverReacts) {
     PuzzleHarness h;
