@@ -34,7 +34,8 @@ bool DecodePng(const std::vector<uint8_t>& bytes, ImageRgba& out, std::string& e
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
-        error = why ? why : "cannot decode";
+        // stb leaves the reason empty for some damaged files.
+        error = why && *why ? why : "cannot decode";
         return false;
     }
     out.width = w;
