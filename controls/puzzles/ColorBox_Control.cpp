@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace pellum::levelmaker {
 
@@ -505,6 +506,8 @@ engine::Routine ColorBox_Control::OnMergeBox(engine::Ref<PlayerBehaviour> ub, en
         co_return;
     }
     engine::Time::SetTimeScale(0);
+    // The game stands still from here until "merged".
+    Trace("merging " + puzzles::Tag(targetBox->ownerSII.Get()));
     engine::Ref<ColorBox_Control> self = this;
     curTween_move = engine::Tweens::Move(GetTransform(), targetBox->GetTransform()->Position(),
                                          GameSetting::Instance().colorBoxMergeSpeed)
@@ -520,6 +523,8 @@ engine::Routine ColorBox_Control::OnMergeBox(engine::Ref<PlayerBehaviour> ub, en
 void ColorBox_Control::MergeDone(engine::Ref<PlayerBehaviour> ub, engine::Ref<ColorBox_Control> targetBox) {
     if (ColorBox_Control* other = targetBox.Get()) {
         SetColor(MergeColor(color, other->color));
+        Trace("colour " + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) +
+              "," + std::to_string(color.a));
         for (ColorBoxSwitch_Control* sw : GetNearbyBoxSwitches()) {
             auto& ids = sw->switchIds;
             auto it = std::find(ids.begin(), ids.end(), other->id);
