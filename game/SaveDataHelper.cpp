@@ -25,6 +25,14 @@ using pellum::levelmaker::Utility;
 
 namespace {
 
+// The reason of the last failed save, "" after a good one: a fault that
+// lasts (a full disk, a read-only folder) is logged once, not at every
+// pause of the app.
+std::string& LastSaveFailure() {
+    static std::string why;
+    return why;
+}
+
 SaveTable& CacheStore() {
     static SaveTable cache;
     return cache;
@@ -231,7 +239,10 @@ std::optional<SaveTable> SaveDataHelper::DecodeSaveText(std::string_view text, s
     return parsed.value->AsObject();
 }
 
-void SaveDataHelper::SetDataFolder(std::string folder) { FolderOverride() = std::move(folder); }
+void SaveDataHelper::SetDataFolder(std::string folder) {
+    FolderOverride() = std::move(folder);
+    LastSaveFailure().clear();
+}
 
 std::string SaveDataHelper::DataFolder() {
     return FolderOverride().empty() ? engine::AppPaths::PersistentDataPath() : FolderOverride();
@@ -240,6 +251,7 @@ std::string SaveDataHelper::DataFolder() {
 std::string SaveDataHelper::SavePath() { return DataFolder() + "/" + SaveFileName; }
 
 void SaveDataHelper::Load() {
+    LastSaveFailure().clear();
     const std::string path = SavePath();
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
@@ -299,9 +311,12 @@ bool SaveDataHelper::WriteFileAtomically(const std::string& path, std::string_vi
 bool SaveDataHelper::Save() {
     std::string why;
     if (!WriteFileAtomically(SavePath(), EncodeSaveText(CacheStore()), &why)) {
-        engine::Log::Error("SaveData Save Error: " + why);
+        if (why != LastSaveFailure()) engine::Log::Error("SaveData Save Error: " + why);
+        LastSaveFailure() = why;
         return false;
     }
+    if (!LastSaveFailure().empty()) engine::Log::Info("SaveData: saved again to " + SavePath());
+    LastSaveFailure().clear();
     return true;
 }
 

@@ -58,7 +58,10 @@ public:
     static void Load();
     // Writes the store to a temporary file in the same folder, flushes it to
     // disk and renames it over the save; on any failure logs "SaveData Save
-    // Error:" with the reason and leaves the old file as it was.
+    // Error:" with the reason and leaves the old file as it was. A failure
+    // for the same reason as the last one is not logged again (a full disk
+    // would fill the log at every pause); the first good save after a
+    // failure logs "SaveData: saved again to PATH".
     static bool Save();
     // Deletes the file, empties the store and every engine preference.
     static void Clear();

@@ -7,6 +7,7 @@
 #include "engine/app/StandardPlatform.h"
 #include "engine/core/Scene.h"
 #include "ui/PlayerOptions.h"
+#include "walkthrough/GameMonkeyWorld.h"
 #include "walkthrough/GameWalkthroughWorld.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     };
     hooks.beforeQuit = [](engine::Engine&) { orvane::indiegame::PlayerOptions::RememberWindow(); };
     hooks.makeWalkthroughWorld = orvane::indiegame::walk::MakeGameWalkthroughWorld;
+    hooks.makeMonkeyWorld = orvane::indiegame::walk::MakeGameMonkeyWorld;
     hooks.boot = [](engine::Engine& engine, const engine::AppOptions& o) {
         if (auto edit = o.extra.find("--edit"); edit != o.extra.end())
             return game_main::StartEditor(edit->second, o.contentDir);

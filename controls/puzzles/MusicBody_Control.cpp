@@ -59,8 +59,8 @@ std::string MusicBody_Control::PickSound(int seed) {
 void MusicBody_Control::PlaySound() {
     if (!ownerSII) return;
     const std::string name = PickSound(static_cast<int>(engine::Time::RealtimeSinceStartup()));
-    if (!name.empty()) puzzles::PlayEffect(name);
     TraceItem(*ownerSII.Get(), "sound " + name);
+    if (!name.empty()) puzzles::PlayEffect(name);
     const engine::Vector3 here = GetTransform()->Position();
     if (auto* manager = ScenceInteractObjectManager::Instance())
         for (ScenceInteractItem* item : manager->GetItemsByType({InteractItemType::EyeClosed})) {

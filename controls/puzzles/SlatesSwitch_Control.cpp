@@ -321,6 +321,7 @@ void Star_Control::Flash() {
     curTween.Kill();
     point_->SetColor("_TintColor", originColor);
     curTween = engine::Tweens::MaterialFade(point_, "_TintColor", 0.f, 0.5f).SetLoops(2, engine::LoopType::Yoyo);
+    if (ScenceInteractItem* item = ownerSII.Get()) TraceItem(*item, "flash");
 }
 
 }  // namespace pellum::levelmaker

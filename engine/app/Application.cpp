@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/Monkey.h"
 #include "engine/app/Replay.h"
 #include "engine/app/Walkthrough.h"
 #include "engine/core/EventTrace.h"
@@ -33,6 +34,9 @@ bool ParseAppOptions(int argc, char** argv, const AppHooks& hooks, AppOptions& o
     cli.add_option("--replay", o.replayFile, "Play input from a replay FILE");
     cli.add_option("--record", o.recordFile, "Record input to a replay FILE");
     cli.add_option("--walkthrough", o.walkthroughFile, "Play a walkthrough FILE (steps that steer by the live game)");
+    cli.add_option("--monkey", o.monkeySeconds,
+                   "SECONDS: random play over every level, checking invariants every frame (developers, soaks)")
+        ->check(CLI::PositiveNumber);
     std::vector<std::string> shots;
     cli.add_option("--screenshot", shots, "FRAME:PATH: write a PNG of frame FRAME")->take_all();
     std::map<std::string, std::string> extra;
@@ -136,6 +140,17 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
             walkthrough = std::make_unique<WalkthroughPlayer>(std::move(script), hooks.makeWalkthroughWorld());
             engine.AddSystem(walkthrough.get());
         }
+        std::unique_ptr<MonkeyPlayer> monkey;
+        if (o.monkeySeconds > 0) {
+            if (!hooks.makeMonkeyWorld) {
+                Log::Error("This program cannot play a monkey run");
+                EventTrace::Close();
+                return 2;
+            }
+            monkey = std::make_unique<MonkeyPlayer>(o.monkeySeconds, static_cast<uint64_t>(o.seed),
+                                                    hooks.makeMonkeyWorld(o));
+            engine.AddSystem(monkey.get());
+        }
         InputSystem input;
         engine.AddSystem(&input);
         std::unique_ptr<ReplayRecorder> recorder;
@@ -183,6 +198,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
         if (player) engine.RemoveSystem(player.get());
         if (recorder) engine.RemoveSystem(recorder.get());
         if (walkthrough) engine.RemoveSystem(walkthrough.get());
+        if (monkey) engine.RemoveSystem(monkey.get());
     }
     EventTrace::Close();
     return status;

@@ -3,7 +3,7 @@
 //
 //   game [--headless] [--frames N] [--data-dir DIR] [--content DIR] [--seed N]
 //        [--events FILE] [--replay FILE] [--record FILE] [--screenshot FRAME:PATH]...
-//        [--content-extra DIR]... [--walkthrough FILE]
+//        [--content-extra DIR]... [--walkthrough FILE] [--monkey SECONDS]
 //        plus the options the game adds (AppHooks::extraOptions)
 //
 // A run ends when the frame count is reached, the replay has played out, a
@@ -12,7 +12,8 @@
 // trace is closed. The exit status is 0, 1 when the run cannot start, or
 // the status given to Engine::RequestQuit (by boot or during the run): 2
 // for an unreadable walkthrough, 3 for a walkthrough step that ran out of
-// time (Walkthrough.h).
+// time (Walkthrough.h), 4 for a monkey run that broke an invariant
+// (Monkey.h).
 #include "engine/core/AppInfo.h"
 #include "engine/core/Engine.h"
 
@@ -25,11 +26,13 @@
 namespace engine {
 
 class WalkthroughWorld;
+class MonkeyWorld;
 
 struct AppOptions {
     bool headless = false;
     long long frames = -1;  // < 0: until quit
     std::string dataDir, contentDir, eventsFile, replayFile, recordFile, walkthroughFile;
+    double monkeySeconds = 0;  // > 0: a monkey run of that many seconds
     long long seed = 0;
     bool seedGiven = false;
     std::vector<std::pair<long long, std::string>> screenshots;  // frame, path
@@ -73,6 +76,9 @@ struct AppHooks {
     // What a walkthrough (--walkthrough FILE) reads of the game; without it
     // a walkthrough cannot run (exit status 2).
     std::function<std::unique_ptr<WalkthroughWorld>()> makeWalkthroughWorld;
+    // What a monkey run (--monkey SECONDS) plays and checks; without it a
+    // monkey run cannot start (exit status 2).
+    std::function<std::unique_ptr<MonkeyWorld>(const AppOptions&)> makeMonkeyWorld;
     // Called once after the last frame, before the application quit
     // notices, while the devices still exist (to remember window state).
     std::function<void(Engine&)> beforeQuit;

@@ -259,6 +259,24 @@ TEST_F(SaveDataHelperTest, SaveIntoAFolderThatCannotExistFails) {
     EXPECT_TRUE(log.Contains("error: SaveData Save Error: cannot create the folder"));
 }
 
+// A lasting fault (a save replaced by a folder) is one error line, however
+// often the app pauses; once it is gone, one line says the save is written
+// again, and a new fault is logged afresh.
+TEST_F(SaveDataHelperTest, ALastingFaultIsLoggedOnceUntilASaveWorksAgain) {
+    fs::create_directories(SaveFile() / "inside");
+    engine::LogCapture log;
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(SaveDataHelper::Save());
+    EXPECT_EQ(log.Count("error: SaveData Save Error: cannot replace"), 1);
+    fs::remove_all(SaveFile());
+    EXPECT_TRUE(SaveDataHelper::Save());
+    EXPECT_TRUE(SaveDataHelper::Save());
+    EXPECT_EQ(log.Count("info: SaveData: saved again to"), 1);
+    fs::remove(SaveFile());
+    fs::create_directories(SaveFile());
+    EXPECT_FALSE(SaveDataHelper::Save());
+    EXPECT_EQ(log.Count("error: SaveData Save Error: cannot replace"), 2);
+}
+
 TEST_F(SaveDataHelperTest, StaleTempFileFromACrashIsIgnored) {
     SaveDataHelper::SetInt("CurrentLevel", 5);
     ASSERT_TRUE(SaveDataHelper::Save());

@@ -1,6 +1,9 @@
 #include "ContentCheck.h"
 
 #include "storymaker/SMAssets.h"
+#include "game/EnumNames.h"
+#include "game/InteractItemType.h"
+#include "levelmaker/ScenceInteractItem.h"
 
 #include "engine/codec/Json.h"
 #include "engine/core/Log.h"
@@ -200,7 +203,22 @@ struct Checker {
         }
     }
 
+    // Every item type of the level format has a registered controller class
+    // and, where the content has item templates, its template.
+    void CheckItemTypes() {
+        const bool haveItems = fs::is_directory(root / "Resources" / "Interact");
+        for (const auto& [name, type] : pellum::levelmaker::EnumInfo<pellum::levelmaker::InteractItemType>::kMembers) {
+            const std::string cls = pellum::levelmaker::ScenceInteractItem::ControlClassName(type);
+            const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(cls);
+            if (!info || !info->createComponent)
+                problems.push_back({"(code)", "item type " + std::string(name) + " has no controller class " + cls});
+            if (haveItems && !ResourceExists("Interact/" + std::string(name), {".json"}))
+                Add(root / "Resources" / "Interact", "item type " + std::string(name) + " has no template");
+        }
+    }
+
     void Run() {
+        CheckItemTypes();
         std::error_code ec;
         for (auto& e : fs::recursive_directory_iterator(root / "Scenes", ec)) {
             if (e.path().extension() != ".json") continue;

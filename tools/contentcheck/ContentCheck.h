@@ -1,6 +1,9 @@
 #pragma once
 // Walks the content and lists every name the code asks for that the
 // content lacks, and every dangling reference inside the content:
+//  - every item type of the level format has its controller class
+//    registered and, where the content has item templates, its
+//    "Interact/<type>" template;
 //  - each scene and template parses, names registered component types and
 //    declared fields, and its {"template"} and {"ref"} targets exist;
 //  - each name in required-names.json (the names the game's code loads:

@@ -4,7 +4,12 @@
 - WallSwitch, ColorBoxSwitch, SlatesSwitch: a base plate, a lever on a pivot
   ("S02_Box01_Switch", an engine.Animator on real time whose state
   "S02_Box01_Switch_AniOpen" flips the lever from back to front), a lit knob
-  whose tint tells the kinds apart, and the floating hint "AButton".
+  whose tint tells the kinds apart, and the floating hint "AButton". For
+  players who cannot tell the tints apart, "AidMark" (the lever gives it a
+  ColourAidMark) lays a
+  light symbol on a dark plate on the floor behind the lever while the
+  colour-blind aid is on: a bar for walls, a hollow square for boxes, a
+  diamond for slates.
 - ColorBox: a 1.4-unit cube "S03_Box01" (main colour, its own solid box
   collider), its edge line "S03_Box01_Line" ("_Line"), an inner glow
   "S03_Box01_Light" ("_TintColor") and the hint "AButton". The trigger volume
@@ -30,7 +35,28 @@ def cube(name, pos, scale, material, mesh="Cube", rot=None, children=None):
     return o
 
 
-def lever(name, knob_tint):
+INK = {"shader": "Unlit/Color", "_Color": [0.96, 0.94, 0.86, 1]}
+PLATE = {"shader": "Unlit/Color", "_Color": [0.09, 0.09, 0.11, 1]}
+
+
+def aid_mark(kind):
+    """The lever's symbol: flat pieces 0.01 above a dark plate on the floor."""
+    y = 0.03
+    if kind == "wall":
+        pieces = [cube("Bar", [0, y, 0], [0.4, 0.01, 0.11], INK)]
+    elif kind == "box":
+        pieces = [cube("Top", [0, y, 0.16], [0.4, 0.01, 0.08], INK),
+                  cube("Bottom", [0, y, -0.16], [0.4, 0.01, 0.08], INK),
+                  cube("Left", [-0.16, y, 0], [0.08, 0.01, 0.4], INK),
+                  cube("Right", [0.16, y, 0], [0.08, 0.01, 0.4], INK)]
+    else:
+        pieces = [cube("Diamond", [0, y, 0], [0.3, 0.01, 0.3], INK, rot=[0, 45, 0])]
+    return {"name": "AidMark", "position": [0, 0, 0.62], "components": [],
+            "children": [{"name": "Shape", "active": False,
+                          "children": [cube("Plate", [0, 0.012, 0], [0.56, 0.02, 0.56], PLATE)] + pieces}]}
+
+
+def lever(name, knob_tint, mark):
     wood = {"shader": "Diffuse", "_Color": [0.42, 0.36, 0.32]}
     stone = {"shader": "Diffuse", "_Color": [0.5, 0.55, 0.6]}
     metal = {"shader": "Diffuse", "_Color": [0.72, 0.7, 0.66]}
@@ -59,6 +85,7 @@ def lever(name, knob_tint):
             cube("Base", [0, 0.08, 0], [0.8, 0.16, 0.55], stone),
             cube("Slot", [0, 0.17, 0], [0.14, 0.03, 0.4], wood),
             pivot,
+            aid_mark(mark),
             {"name": "AButton", "active": False, "position": [0, 1.9, 0], "scale": [0.32, 0.32, 0.32],
              "components": [{"type": "engine.MeshFilter", "mesh": "Sphere"},
                             {"type": "engine.MeshRenderer",
@@ -101,9 +128,9 @@ def star_slates():
 
 def main():
     root = os.path.join(content_root(), "Resources", "Interact")
-    write_json(os.path.join(root, "WallSwitch.json"), lever("WallSwitch", [0.75, 0.85, 1.0, 0.9]), indent=2)
-    write_json(os.path.join(root, "ColorBoxSwitch.json"), lever("ColorBoxSwitch", [1.0, 0.55, 0.5, 0.9]), indent=2)
-    write_json(os.path.join(root, "SlatesSwitch.json"), lever("SlatesSwitch", [0.6, 1.0, 0.75, 0.9]), indent=2)
+    write_json(os.path.join(root, "WallSwitch.json"), lever("WallSwitch", [0.75, 0.85, 1.0, 0.9], "wall"), indent=2)
+    write_json(os.path.join(root, "ColorBoxSwitch.json"), lever("ColorBoxSwitch", [1.0, 0.55, 0.5, 0.9], "box"), indent=2)
+    write_json(os.path.join(root, "SlatesSwitch.json"), lever("SlatesSwitch", [0.6, 1.0, 0.75, 0.9], "slates"), indent=2)
     write_json(os.path.join(root, "ColorBox.json"), color_box(), indent=2)
     write_json(os.path.join(root, "StarSlates.json"), star_slates(), indent=2)
 

@@ -262,6 +262,30 @@ TEST_F(BodySwitchTest, SheLeavingBeforeTheProbeStillBringsTheViewBack) {
     EXPECT_FALSE(s->InSequence());
 }
 
+class BodySwitchCaughtTest : public BodySwitchTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BodySwitchCaughtTest, CaughtWhileHerSoulIsOutTheViewComesBackToHer) {
+    Add<Body_Control>(InteractItemType::Body, {5, 0, 0}, "b");
+    auto* ghost = h.AddEnemy<Enemy_Invisible_Control>(InteractItemType::Enemy_Invisible, {-6, 0, 6}, 180);
+    BodySwitch_Control* s = Switch("b");
+    Release();
+    h.Seconds(GetParam());
+    ASSERT_TRUE(s->InSequence());
+    pb->SwicthTo(PlayerState::Dead);
+    h.Seconds(1.0f);
+    EXPECT_FALSE(s->InSequence());
+    EXPECT_FALSE(s->inWatching);
+    EXPECT_EQ(CameraTarget(), pb->GetTransform());
+    EXPECT_FALSE(pb->enableControl) << "dead is final";
+    h.Seconds(1.0f);
+    EXPECT_FALSE(Overlay()->Owner()->ActiveSelf());
+    EXPECT_FALSE(MeshOn(ghost));
+    EXPECT_EQ(Count(" resume"), 1);
+}
+
+// In the flight out; while watching.
+INSTANTIATE_TEST_SUITE_P(Moments, BodySwitchCaughtTest, ::testing::Values(1.0f, 5.0f));
+
 TEST_F(BodySwitchTest, RecycledWhileWatchingLeavesNothingBehind) {
     Add<Body_Control>(InteractItemType::Body, {3, 0, 0}, "b");
     BodySwitch_Control* s = Switch("b");

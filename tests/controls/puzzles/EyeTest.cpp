@@ -187,9 +187,12 @@ TEST_F(ClosedEyeTest, OpeningAgainWhileOpenRestartsTheWaitAndDuringTheClosingReo
     h.Seconds(0.7f);  // closing for half a second
     ASSERT_LT(eye->Frame(), 6.5f);
     ASSERT_GT(eye->Frame(), 0.5f);
+    const float was = eye->Frame();
     eye->Open();
+    h.RunFrames(1);
+    EXPECT_GE(eye->Frame(), was) << "it opens again from where the lid was, without snapping shut";
     h.Seconds(0.85f);
-    EXPECT_FLOAT_EQ(eye->Frame(), 7) << "it opens again from where the lid was";
+    EXPECT_FLOAT_EQ(eye->Frame(), 7);
     EXPECT_TRUE(eye->isOpened);
 }
 
