@@ -40,6 +40,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Quiet Rooms team <team@quietrooms.org>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quietrooms.org")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
+# libmpv is opened at run time (the first video), so shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, libmpv2")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

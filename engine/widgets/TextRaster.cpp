@@ -88,7 +88,6 @@ struct TextRaster::Impl {
     bool tried = false;
     bool ok = false;
     bool ttfInit = false;
-    std::vector<uint8_t> bytes;
     std::map<int, TTF_Font*> fonts;
 
     void CloseFonts() {
@@ -106,9 +105,10 @@ struct TextRaster::Impl {
             }
             ttfInit = true;
         }
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (bytes.empty()) {
+        // FreeType reads the file as it needs it: the font (several MB for
+        // the CJK face) is never held in memory whole.
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (!in || in.tellg() <= 0) {
             Log::Error("UI font \"" + path + "\" cannot be read; labels will be blank");
             return ok = false;
         }
@@ -126,8 +126,7 @@ struct TextRaster::Impl {
         auto it = fonts.find(size);
         if (it != fonts.end()) return it->second;
         if (fonts.size() >= kMaxOpenSizes) CloseFonts();
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, size, face) : nullptr;
+        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), size, face);
         if (f) fonts[size] = f;
         return f;
     }

@@ -286,6 +286,32 @@ TEST_P(BodySwitchCaughtTest, CaughtWhileHerSoulIsOutTheViewComesBackToHer) {
 // In the flight out; while watching.
 INSTANTIATE_TEST_SUITE_P(Moments, BodySwitchCaughtTest, ::testing::Values(1.0f, 5.0f));
 
+TEST_F(BodySwitchTest, AProbeEffectThatNeverComesDoesNotHoldTheViewBack) {
+    h.content.templates.erase("Effect/S04_ProbeEffect");
+    Add<Body_Control>(InteractItemType::Body, {4, 0, 0}, "b");
+    BodySwitch_Control* s = Switch("b");
+    Release();
+    h.Seconds(2.0f + BodySwitch_Control::kProbeWait + 0.3f);
+    EXPECT_TRUE(s->inWatching);
+    EXPECT_TRUE(Logged("warning: BodySwitch#"));
+    EXPECT_TRUE(Logged("S04_ProbeEffect"));
+    Release();
+    h.Seconds(0.5f);
+    EXPECT_TRUE(pb->enableControl);
+}
+
+TEST_F(BodySwitchTest, ALateFadeOutDoesNotTakeAwayANewOverlay) {
+    BodySwitch_Control* s = Switch("none");
+    s->ShowEnemy(true);
+    h.Seconds(0.2f);
+    s->ShowEnemy(false);
+    h.Seconds(0.2f);
+    s->ShowEnemy(true);
+    h.Seconds(1.5f);  // past the end of the fade out that was cut short
+    EXPECT_TRUE(Overlay()->Owner()->ActiveSelf());
+    EXPECT_NEAR(OverlayAlpha(), 0.5f, 0.01f);
+}
+
 TEST_F(BodySwitchTest, RecycledWhileWatchingLeavesNothingBehind) {
     Add<Body_Control>(InteractItemType::Body, {3, 0, 0}, "b");
     BodySwitch_Control* s = Switch("b");

@@ -98,15 +98,16 @@ LEVELS = {
         item("WallSwitch", (2, 0, -3), 0, d1="w1,w2"),
     ]),
     # Three slates in a row (ids 1, 2, 3 west to east), stars 1, 2, 3 beyond
-    # them, the order 3, 1, 2, the door wall "door" closing the only way east
+    # them (each floating 1.2 up, its flashing mirror point just above the
+    # floor), the order 3, 1, 2, the door wall "door" closing the only way east
     # and the lever that shows the slates and clears the record.
     "Test-Level-PuzzleSlates": (cross_wall(10.8), [
         item("StarSlates", (3, 0, 2), d1="1"),
         item("StarSlates", (5, 0, 2), d1="2"),
         item("StarSlates", (7, 0, 2), d1="3"),
-        item("Star", (3, 0, 5.5), d1="1", d2="1.2"),
-        item("Star2", (5, 0, 5.5), d1="2", d2="1.2"),
-        item("Star", (7, 0, 5.5), d1="3", d2="1.2"),
+        item("Star", (3, 0, 5.5), d1="1", d2="1.2", d3="0,0.2,0"),
+        item("Star2", (5, 0, 5.5), d1="2", d2="1.2", d3="0,0.2,0"),
+        item("Star", (7, 0, 5.5), d1="3", d2="1.2", d3="0,0.2,0"),
         wall((11, 0, 0), "door", 90),
         item("SlatesSwitch", (1, 0, -3), 0, d1="3,1,2", d2="door", d3="2"),
     ]),
