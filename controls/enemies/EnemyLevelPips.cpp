@@ -44,10 +44,10 @@ void EnemyLevelPips::Build() {
     row->GetTransform()->SetLocalPosition({0, kHeight, 0});
     for (int i = 0; i < kMaxPips; ++i) {
         const float x = (static_cast<float>(i) - (kMaxPips - 1) * 0.5f) * kSpacing;
-        engine::SceneObject* ring = Ball("Pip" + std::to_string(i + 1), row->GetTransform(), {x, 0, 0}, 0.19f,
+        engine::SceneObject* ring = Ball("Pip" + std::to_string(i + 1), row->GetTransform(), {x, 0, 0}, 0.32f,
                                          {0.97f, 0.95f, 0.88f, 1});
         // The core sits a little higher, so from above it shows inside the ring.
-        Ball("Core", ring->GetTransform(), {0, 0.3f, 0}, 0.68f, {0.1f, 0.1f, 0.13f, 1});
+        Ball("Core", ring->GetTransform(), {0, 0.3f, 0}, 0.55f, {0.1f, 0.1f, 0.13f, 1});
         pips_[i] = ring;
     }
     row->SetActive(false);

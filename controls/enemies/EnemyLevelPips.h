@@ -19,8 +19,8 @@ class EnemyLevelPips : public engine::Component {
 public:
     static constexpr const char* kChild = "LevelPips";
     static constexpr int kMaxPips = 4;
-    static constexpr float kHeight = 1.6f;   // above the enemy's feet
-    static constexpr float kSpacing = 0.24f;
+    static constexpr float kHeight = 1.8f;   // above the enemy's feet
+    static constexpr float kSpacing = 0.36f;
 
     // Adds (or finds) the pips on `enemy`.
     static EnemyLevelPips* On(engine::SceneObject* enemy);
