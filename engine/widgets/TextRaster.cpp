@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <cstdlib>
+#include <filesystem>
 
 #include <algorithm>
 #include <fstream>
@@ -83,7 +85,8 @@ std::string RightTrim(std::string s) {
 }  // namespace
 
 struct TextRaster::Impl {
-    std::string path = TextRaster::kDefaultFontPath;
+    // QR_FONT names another font file (testing, or a system without the default).
+    std::string path = std::getenv("QR_FONT") && *std::getenv("QR_FONT") ? std::getenv("QR_FONT") : TextRaster::kDefaultFontPath;
     int face = 0;
     bool tried = false;
     bool ok = false;
@@ -106,18 +109,51 @@ struct TextRaster::Impl {
             }
             ttfInit = true;
         }
-        std::ifstream in(path, std::ios::binary);
+        std::string why;
+        if (Open(path, why)) return ok;
+        // Another font of the system rather than blank labels.
+        for (const std::string& other : SystemFonts()) {
+            std::string ignored;
+            if (other == path || !Open(other, ignored)) continue;
+            Log::Error("UI font \"" + path + "\" " + why + "; using \"" + other +
+                       "\" instead (some characters may not show)");
+            path = other;
+            face = 0;
+            return ok;
+        }
+        Log::Error("UI font \"" + path + "\" " + why + "; labels will be blank");
+        return ok;
+    }
+
+    // Reads and opens one font file; false (and why) when it cannot.
+    bool Open(const std::string& file, std::string& why) {
+        CloseFonts();
+        std::ifstream in(file, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (bytes.empty()) {
-            Log::Error("UI font \"" + path + "\" cannot be read; labels will be blank");
+            why = "cannot be read";
             return ok = false;
         }
         ok = true;
         if (!Font(16)) {
-            Log::Error("UI font \"" + path + "\" cannot be opened: " + TTF_GetError());
+            why = std::string("cannot be opened: ") + TTF_GetError();
+            bytes.clear();
             ok = false;
         }
         return ok;
+    }
+
+    // TrueType and OpenType files under the system font folder, in name order.
+    static std::vector<std::string> SystemFonts() {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/fonts", ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            const std::string ext = it->path().extension().string();
+            if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") out.push_back(it->path().string());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     TTF_Font* Font(int size) {
