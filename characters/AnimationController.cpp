@@ -16,7 +16,11 @@ void AnimationController::Awake() {
 engine::AnimationState* AnimationController::Guarded(const std::string& name) {
     engine::Animation* anim = _animation.Get();
     if (!anim || name.empty()) return nullptr;
-    return anim->GetState(name);
+    engine::AnimationState* s = anim->GetState(name);
+    if (!s && missingLogged_.insert(name).second)
+        engine::Log::Error("AnimationController: " + (anim->Owner() ? anim->Owner()->Name() : std::string("the model")) +
+                           " has no clip \"" + name + "\"; it keeps its pose");
+    return s;
 }
 
 void AnimationController::CrossAnimation(const std::string& animationName, engine::WrapMode mode, int layer,
