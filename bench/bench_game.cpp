@@ -52,192 +52,12 @@
 // Fixed iteration counts keep a full run to a few seconds; CI only builds
 // this program.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "GameTypes.h"
-#include "engine/app/Application.h"
-#include "engine/app/StandardPlatform.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EventTrace.h"
-#include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/resources/AppPaths.h"
-#include "engine/resources/Resources.h"
-#include "framework/GlobalEvent.h"
-#include "framework/MBSingleton.h"
-#include "game/RuntimeGlobalValue_C.h"
-#include "game/SaveDataHelper.h"
-#include "game/flow/GameFlow.h"
-#include "ui/UIManager.h"
-
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+#include "GameRun.h"
 
 namespace {
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-double Mean(const std::vector<double>& v) {
-    double s = 0;
-    for (double x : v) s += x;
-    return v.empty() ? 0 : s / static_cast<double>(v.size());
-}
-
-std::string RealContent() { return engine::AppPaths::FindDefaultContentRoot(); }
-
-// A content root whose Resources/ links every entry of the real one except
-// those given here as files.
-struct OverlayContent {
-    fs::path root;
-    OverlayContent(const fs::path& real, const fs::path& at, const std::vector<std::pair<std::string, std::string>>& files)
-        : root(at) {
-        fs::remove_all(root);
-        fs::create_directories(root / "Resources");
-        for (const char* top : {"Package", "Scenes"}) fs::create_directory_symlink(real / top, root / top);
-        for (const auto& e : fs::directory_iterator(real / "Resources")) {
-            const std::string name = e.path().filename().string();
-            bool replaced = std::any_of(files.begin(), files.end(), [&](auto& f) { return f.first == name; });
-            if (!replaced) fs::create_symlink(e.path(), root / "Resources" / name);
-        }
-        for (const auto& [name, text] : files) std::ofstream(root / "Resources" / name, std::ios::binary) << text;
-    }
-};
-
-// One process start of the game as the headless binary makes it, minus the
-// command line: every run gets its own data folder and starts with the
-// process-wide game state a fresh process would have.
-class GameRun {
-public:
-    explicit GameRun(const std::string& contentRoot) {
-        folder_ = fs::temp_directory_path() /
-                  ("qr-bench-game-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
-        fs::remove_all(folder_);
-        engine::AppPaths::Configure(contentRoot, (folder_ / "data").string(), (folder_ / "cache").string());
-        engine::AppPaths::EnsureDir(engine::AppPaths::PersistentDataPath());
-        engine::Resources::ClearCache();
-        engine::Input::Reset();
-        pellum::common::ResetComponentSingletonsForTests();
-        orvane::indiegame::SaveDataHelper::Cache() = orvane::indiegame::SaveTable();
-        orvane::indiegame::SaveDataHelper::SetDataFolder(engine::AppPaths::PersistentDataPath());
-        pellum::common::RuntimeGlobalValue_C::isInputDisable = false;
-
-        options_.headless = true;
-        engine_ = std::make_unique<engine::Engine>(engine::MakeEngineConfig(options_));
-        engine::Random::InitState(options_.seed);
-        engine_->SetContentSource(&resources_);
-        engine::Prefs::Open(engine::AppPaths::PersistentDataPath() + "/prefs.json");
-        static bool registered = false;
-        if (!registered) game_main::RegisterAllTypes();
-        registered = true;
-        engine_->AddSystem(&input_);
-        platform_ = engine::MakeStandardPlatform(options_);
-        started_ = platform_ && platform_->Start(*engine_, options_);
-        traceId_ = engine::EventTrace::AddListener([this](std::string_view kind, std::string_view detail) {
-            if (kind == "log" && detail.rfind("error:", 0) == 0) ++errors;
-            if (onEvent) onEvent(kind, detail);
-        });
-    }
-
-    ~GameRun() {
-        engine_->SendApplicationQuit();
-        engine_->DestroyAllObjects();
-        engine::Prefs::Save();
-        if (platform_) platform_->Stop();
-        engine_->RemoveSystem(&input_);
-        engine::EventTrace::RemoveListener(traceId_);
-        engine_.reset();
-        engine::Prefs::Close();
-        pellum::common::ResetComponentSingletonsForTests();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-
-    // Runs started so far in this process (the first one pays the
-    // process's one-time costs: libraries bound, fonts read, music decoded).
-    static int Count() { return Counter(); }
-    bool Started() const { return started_; }
-    engine::Engine& Engine() { return *engine_; }
-
-    // The game binary's boot hook.
-    bool Boot() {
-        game_main::ApplyOptionsBeforeBoot({});
-        if (!engine::SceneManager::LoadScene("Boot")) return false;
-        game_main::ApplyOptionsAfterBoot({});
-        return true;
-    }
-
-    // One frame as the main loop runs it; its wall time in seconds.
-    double Frame() {
-        auto t0 = Clock::now();
-        platform_->PumpEvents();
-        engine_->RunFrame(1.0 / 60.0);
-        platform_->Present();
-        ++frames;
-        return Seconds(t0, Clock::now());
-    }
-
-    // Runs frames until `done` (checked after each) or `limit` frames.
-    template <class Pred> bool RunUntil(Pred done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-
-    long long frames = 0;
-    int errors = 0;  // "error:" log lines so far
-    std::function<void(std::string_view, std::string_view)> onEvent;
-
-private:
-    static int& Counter() {
-        static int n = 0;
-        return n;
-    }
-    fs::path folder_;
-    engine::AppOptions options_;
-    std::unique_ptr<engine::Engine> engine_;
-    engine::Resources resources_;
-    engine::InputSystem input_;
-    std::unique_ptr<engine::AppPlatform> platform_;
-    bool started_ = false;
-    int traceId_ = 0;
-};
-
-bool Showing(const char* screen) {
-    orvane::indiegame::UIManager* ui = orvane::indiegame::UIManager::Existing();
-    return ui && ui->IsShowing(screen);
-}
-
-bool CardShowing() {
-    for (const char* card : {"UI_Logo_Warning", "UI_Logo", "UI_Logo_Sornet"})
-        if (Showing(card)) return true;
-    return false;
-}
-
-constexpr int kBootFrameLimit = 3000;
+using namespace bench_game;
 
 // Quiet logs for the whole program: a bench run prints only its table.
 struct QuietLog {
@@ -304,17 +124,6 @@ void BM_BootToStartMenu(benchmark::State& state) {
 BENCHMARK(BM_BootToStartMenu)->Name("BM_BootToStartMenu/cold")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BootToStartMenu)->Name("BM_BootToStartMenu/warm")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Boots to the start menu and enters the level as a new game does.
-bool EnterLevel(GameRun& run, const std::string& level) {
-    if (!run.Boot()) return false;
-    if (!run.RunUntil([] { return Showing("UI_StartMenu"); }, kBootFrameLimit)) return false;
-    if (!orvane::indiegame::GameFlow::Instance) return false;
-    orvane::indiegame::GameFlow::Instance->SwicthTo(
-        orvane::indiegame::GameState::Gaming,
-        orvane::indiegame::GameParam::GetParam(orvane::indiegame::GameParam::EEnterType::Start, level));
-    return true;
-}
-
 // ------------------------------------------------------------ frame cost
 
 constexpr int kTimedFrames = 300;
@@ -372,6 +181,103 @@ void BM_EmptySceneFrame(benchmark::State& state) {
     if (level11MedianUs >= 0) state.counters["level_minus_empty_us"] = level11MedianUs - Median(frames) * 1e6;
 }
 BENCHMARK(BM_EmptySceneFrame)->UseManualTime()->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+
+// ------------------------------------------------------- level start
+
+// BM_LevelStart/NAME (one level entry from the start menu)
+//   notice_frame_ms  the frame that sends "LoadInteractObjects": the end of
+//                    the level scene load, the list read, the first build
+//                    and the chapter music's start
+//   max_frame_ms     the slowest frame from the one after the entry to the
+//                    girl's first "Stand" (the level build); its frame
+//                    number counted from the notice is max_frame_at
+//   frames           frames from the notice to her first "Stand"
+//   reported time    the notice frame
+void LevelStart(benchmark::State& state, const std::string& level, bool heavy) {
+    for (auto _ : state) {
+        std::vector<std::string> extra;
+        if (heavy) extra.push_back(HeavyLevels());
+        GameRun run(RealContent(), extra);
+        if (!run.Started()) return state.SkipWithError("the headless platform did not start");
+        bool noticed = false;
+        pellum::common::GlobalEvent::EventHandler onNotice{[&](const std::string&, const std::any&) { noticed = true; }};
+        pellum::common::GlobalEvent::Instance().Subscribe("LoadInteractObjects", onNotice);
+        std::string player;
+        run.onEvent = [&](std::string_view kind, std::string_view detail) {
+            if (kind == "player") player = detail;
+        };
+        if (!EnterLevel(run, level)) {
+            pellum::common::GlobalEvent::Instance().Unsubscribe("LoadInteractObjects", onNotice);
+            return state.SkipWithError("the level was not entered");
+        }
+        double notice = 0, worst = 0;
+        int worstAt = -1, afterNotice = -1;
+        for (int i = 0; i < 2000 && player != "Stand"; ++i) {
+            const bool before = noticed;
+            const double s = run.Frame();
+            if (!before && noticed) {
+                notice = s;
+                afterNotice = 0;
+            } else if (afterNotice >= 0) {
+                ++afterNotice;
+            }
+            if (s > worst) {
+                worst = s;
+                worstAt = afterNotice;
+            }
+        }
+        pellum::common::GlobalEvent::Instance().Unsubscribe("LoadInteractObjects", onNotice);
+        if (player != "Stand") return state.SkipWithError("the girl never stood");
+        state.SetIterationTime(notice);
+        state.counters["notice_frame_ms"] = notice * 1e3;
+        state.counters["max_frame_ms"] = worst * 1e3;
+        state.counters["max_frame_at"] = worstAt;
+        state.counters["frames"] = afterNotice;
+        state.counters["log_errors"] = run.errors;
+    }
+}
+BENCHMARK_CAPTURE(LevelStart, Level_1_1, std::string("Level-1-1"), false)
+    ->Name("BM_LevelStart/Level-1-1")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelStart, Level_1_2, std::string("Level-1-2"), false)
+    ->Name("BM_LevelStart/Level-1-2")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelStart, Level_4_2, std::string("Level-4-2"), true)
+    ->Name("BM_LevelStart/heavy-Level-4-2")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// BM_HeavyLevelFrame (one frame per iteration, 600)
+//   The heavy test level (40 items of every kind, 20 enemies patrolling and
+//   looking round, shadows on) with the girl standing: items, enemies,
+//   physics, navigation and the null devices, no drawing.
+//   reported time   mean frame; median_us the median, p99_us the 99th
+//                   percentile
+void BM_HeavyLevelFrame(benchmark::State& state) {
+    GameRun run(RealContent(), {HeavyLevels()});
+    if (!run.Started()) return state.SkipWithError("the headless platform did not start");
+    std::string player;
+    int enemyEvents = 0;
+    run.onEvent = [&](std::string_view kind, std::string_view detail) {
+        if (kind == "player") player = detail;
+        if (kind == "enemy") ++enemyEvents;
+    };
+    if (!EnterLevel(run, "Level-4-2")) return state.SkipWithError("Level-4-2 was not entered");
+    if (!run.RunUntil([&] { return player == "Stand"; }, 2000)) return state.SkipWithError("the girl never stood");
+    for (int i = 0; i < 60; ++i) run.Frame();
+    const double objectsBefore = static_cast<double>(run.Engine().ObjectCount());
+    std::vector<double> frames;
+    for (auto _ : state) {
+        double s = run.Frame();
+        frames.push_back(s);
+        state.SetIterationTime(s);
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_us"] = Median(frames) * 1e6;
+    state.counters["p99_us"] = frames[frames.size() * 99 / 100] * 1e6;
+    state.counters["objects_before"] = objectsBefore;
+    state.counters["objects_after"] = static_cast<double>(run.Engine().ObjectCount());
+    state.counters["enemy_events"] = enemyEvents;
+    state.counters["still_standing"] = player == "Stand" ? 1 : 0;
+    state.counters["log_errors"] = run.errors;
+}
+BENCHMARK(BM_HeavyLevelFrame)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // ----------------------------------------------------------- item builds
 

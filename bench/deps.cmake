@@ -13,3 +13,4 @@ set(QR_BENCH_DEPS_bench_enemies controls_enemies controls_points characters_came
     storymaker game framework engine_physics engine_navigation engine_animation engine_render engine_widgets
     engine_resources)
 set(QR_BENCH_DEPS_bench_story storymaker engine_animation engine_render engine_resources engine_core)
+set(QR_BENCH_DEPS_bench_scenes game_types engine_render SDL2 epoxy)

@@ -41,6 +41,7 @@ void PlayerOptions::ApplyAll() {
     Trace("showSight", PlayerSettings::Current().showSight ? "1" : "0");
     Trace("gentleCatch", PlayerSettings::Current().gentleCatch ? "1" : "0");
     Trace("reducedMotion", PlayerSettings::Current().reducedMotion ? "1" : "0");
+    Trace("colourBlindAid", PlayerSettings::Current().colourBlindAid ? "1" : "0");
     ApplyDisplay();
     ApplyAudio();
     ApplyControls();
@@ -184,6 +185,12 @@ void PlayerOptions::SetGentleCatch(bool on) {
     PlayerSettings::Current().gentleCatch = on;
     PlayerSettings::Save();
     Trace("gentleCatch", on ? "1" : "0");
+}
+
+void PlayerOptions::SetColourBlindAid(bool on) {
+    PlayerSettings::Current().colourBlindAid = on;
+    PlayerSettings::Save();
+    Trace("colourBlindAid", on ? "1" : "0");
 }
 
 void PlayerOptions::SetReducedMotion(bool on) {

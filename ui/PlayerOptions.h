@@ -58,6 +58,8 @@ public:
     static void SetShowSight(bool on);
     // An enemy's touch (or the area attack's blast) waits half a second.
     static void SetGentleCatch(bool on);
+    // Colour boxes show their colour as stripes too (at once, mid-level).
+    static void SetColourBlindAid(bool on);
     // No lens drops, no line-drawing flicker, shorter lever tours.
     static void SetReducedMotion(bool on);
     // "" when done, else the action that already has `key`.

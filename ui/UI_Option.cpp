@@ -62,6 +62,7 @@ void UI_Option::ShowValues() {
     if (sightToggle) sightToggle->SetActive(s.showSight);
     if (gentleToggle) gentleToggle->SetActive(s.gentleCatch);
     if (motionToggle) motionToggle->SetActive(s.reducedMotion);
+    if (colourToggle) colourToggle->SetActive(s.colourBlindAid);
 }
 
 void UI_Option::OnShow() {
@@ -126,6 +127,9 @@ void UI_Option::OnClickEventEntry(engine::SceneObject* clickedObj) {
         ShowValues();
     } else if (name == "MotionBtn") {
         PlayerOptions::SetReducedMotion(!s.reducedMotion);
+        ShowValues();
+    } else if (name == "ColourBtn") {
+        PlayerOptions::SetColourBlindAid(!s.colourBlindAid);
         ShowValues();
     } else if (name == "ControlsBtn") {
         if (UIManager* ui = UIManager::Instance()) ui->ShowUI("UI_Controls");

@@ -44,6 +44,7 @@ public:
     engine::Ref<engine::SceneObject> sightToggle;
     engine::Ref<engine::SceneObject> gentleToggle;
     engine::Ref<engine::SceneObject> motionToggle;
+    engine::Ref<engine::SceneObject> colourToggle;
 
     UI_Option();
     void OnShow() override;

@@ -88,7 +88,8 @@ void RegisterUiTypes() {
         .Field("subtitlesToggle", &UI_Option::subtitlesToggle)
         .Field("sightToggle", &UI_Option::sightToggle)
         .Field("gentleToggle", &UI_Option::gentleToggle)
-        .Field("motionToggle", &UI_Option::motionToggle);
+        .Field("motionToggle", &UI_Option::motionToggle)
+        .Field("colourToggle", &UI_Option::colourToggle);
     r.Register<UI_Controls, UIBase>(ns + "UI_Controls")
         .Field("walkModeValue", &UI_Controls::walkModeValue)
         .Field("deadZone", &UI_Controls::deadZone)

@@ -5,6 +5,7 @@
 #include "characters/AnimationController.h"
 #include "characters/IPawn.h"
 #include "characters/PlayerBehaviour.h"
+#include "characters/PlayerState.h"
 
 #include "assets/EffectAssetManager.h"
 #include "framework/CustomerUpdateMono.h"
@@ -88,6 +89,7 @@ void BodySwitch_Control::Begin(ScenceInteractItem* item) {
     pb.Reset();
     inWatching = false;
     inSequence_ = false;
+    returningForDeath_ = false;
     subscribed_ = false;
 }
 
@@ -123,6 +125,7 @@ void BodySwitch_Control::End() {
     }
     inWatching = false;
     inSequence_ = false;
+    returningForDeath_ = false;
     pb.Reset();
 }
 
@@ -155,6 +158,18 @@ void BodySwitch_Control::TriggerOut(UnitBehaviour* ub) {
         curTween_text.Rewind(true);
         curTween_text.Kill();
     }
+}
+
+void BodySwitch_Control::Update() {
+    if (!inSequence_ && !inWatching) return;
+    PlayerBehaviour* player = Player();
+    if (!player) player = subscribedTo_.Get();
+    if (!player || !player->FSM || player->FSM->CurrentStateId() != orvane::indiegame::PlayerState::Dead) return;
+    // Once: Return leaves the sequence flying back, which is not watching.
+    if (returningForDeath_) return;
+    returningForDeath_ = true;
+    Trace("return");
+    Return();
 }
 
 void BodySwitch_Control::Switch() {
@@ -322,6 +337,10 @@ void BodySwitch_Control::Settle(engine::Vector3 body) {
 }
 
 void BodySwitch_Control::Return() {
+    // Whatever step was under way (a flight, the probe, the settling) ends
+    // here; only the flight back runs on.
+    curTween.Kill();
+    ReleaseEffects();
     puzzles::HideAButton(true);
     inWatching = false;
     ShowEnemy(false);
@@ -350,10 +369,13 @@ void BodySwitch_Control::Restore() {
     if (!player) player = puzzles::LocalPlayer();
     if (player) {
         puzzles::CameraFollow(player->GetTransform());
-        player->enableControl = true;
+        // Dead is final: the stick must not stand her up again.
+        const bool dead = player->FSM && player->FSM->CurrentStateId() == orvane::indiegame::PlayerState::Dead;
+        if (!dead) player->enableControl = true;
     }
     inWatching = false;
     inSequence_ = false;
+    returningForDeath_ = false;
     Trace("resume");
 }
 

@@ -37,6 +37,9 @@
 // invisibleEnemyFadeTime of game time; every Enemy_Invisible item fades in
 // or out with it.
 //
+// Caught by an enemy while her soul is out (the game runs on), the view
+// comes straight back to her, as a release would bring it.
+//
 // Whatever goes wrong, she is never left without control: a switch naming
 // no existing body, a girl gone before the probe, a probe effect that never
 // arrives, or the item recycled mid-sequence all end in the return (or the
@@ -92,6 +95,7 @@ public:
     void End() override;
     void TriggerIn(orvane::indiegame::UnitBehaviour* ub) override;
     void TriggerOut(orvane::indiegame::UnitBehaviour* ub) override;
+    void Update() override;
 
     // The A button's release.
     void Switch();
@@ -131,6 +135,7 @@ private:
     bool inSequence_ = false;
     bool subscribed_ = false;
     bool probeArrived_ = false;
+    bool returningForDeath_ = false;
     engine::Ref<orvane::indiegame::PlayerBehaviour> subscribedTo_;
     engine::Tween soulTween_;
     engine::Tween probeTween_;

@@ -1,5 +1,6 @@
 #include "controls/puzzles/ColorBox_Control.h"
 
+#include "controls/puzzles/ColorBoxPattern.h"
 #include "controls/puzzles/PuzzleSteps.h"
 #include "controls/puzzles/SwitchBase_Control.h"
 
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace pellum::levelmaker {
 
@@ -107,6 +109,9 @@ void ColorBox_Control::Begin(ScenceInteractItem* item) {
         }
     }
     SetColor(color);
+    // The colour-blind aid's stripes on the faces (shown while the option is on).
+    if (auto* pattern = ColorBoxPattern::Attach(Owner(), colorMesh ? colorMesh->GetTransform() : nullptr))
+        pattern->SetColor(color);
     ChangeMode(lineFlag != 0 ? BoxMode::Line : BoxMode::NoLine);
     floatText = pellum::common::Helper::FindChildByName(GetTransform(), "AButton");
     Owner()->SetLayerRecursively(pellum::common::LayerDefine_C::Default);
@@ -501,6 +506,8 @@ engine::Routine ColorBox_Control::OnMergeBox(engine::Ref<PlayerBehaviour> ub, en
         co_return;
     }
     engine::Time::SetTimeScale(0);
+    // The game stands still from here until "merged".
+    Trace("merging " + puzzles::Tag(targetBox->ownerSII.Get()));
     engine::Ref<ColorBox_Control> self = this;
     curTween_move = engine::Tweens::Move(GetTransform(), targetBox->GetTransform()->Position(),
                                          GameSetting::Instance().colorBoxMergeSpeed)
@@ -516,6 +523,8 @@ engine::Routine ColorBox_Control::OnMergeBox(engine::Ref<PlayerBehaviour> ub, en
 void ColorBox_Control::MergeDone(engine::Ref<PlayerBehaviour> ub, engine::Ref<ColorBox_Control> targetBox) {
     if (ColorBox_Control* other = targetBox.Get()) {
         SetColor(MergeColor(color, other->color));
+        Trace("colour " + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) +
+              "," + std::to_string(color.a));
         for (ColorBoxSwitch_Control* sw : GetNearbyBoxSwitches()) {
             auto& ids = sw->switchIds;
             auto it = std::find(ids.begin(), ids.end(), other->id);

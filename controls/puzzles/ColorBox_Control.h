@@ -35,6 +35,9 @@
 // TriggerOut, and a mode change with a unit inside swaps the effects, so
 // a switched box never leaves her hidden or pushing from afar.
 //
+// Colour-blind aid: the faces also show the colour as stripes while the
+// option is on (ColorBoxPattern.h), a merged colour the stripes of both.
+//
 // Item trace: "Line"/"NoLine" (the mode, at Begin and on every change),
 // "push", "push off", "merged TYPE#INDEX" (the absorbed box), "hid" and
 // "unhid" (a unit hidden inside, let go). Main thread only.

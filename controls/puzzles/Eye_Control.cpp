@@ -49,6 +49,8 @@ void Eye_Control::Begin(ScenceInteractItem* item) {
     eyeMat = nullptr;
     if (auto* r = GetComponentInChildren<engine::MeshRenderer>(true)) eyeMat = r->GetMaterial();
     if (!eyeMat) engine::Log::Error(puzzles::Tag(item) + ": the eye has no mesh renderer for its \"_eye\" pupil");
+    // A pooled eye starts each level looking straight out.
+    else eyeMat->SetTextureOffset(kPupil, engine::Vector2(0, 0));
 }
 
 void Eye_Control::End() {

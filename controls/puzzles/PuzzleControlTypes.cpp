@@ -2,7 +2,9 @@
 
 #include "controls/puzzles/Body_Control.h"
 #include "controls/puzzles/BodySwitch_Control.h"
+#include "controls/puzzles/ColorBoxPattern.h"
 #include "controls/puzzles/ColorBox_Control.h"
+#include "controls/puzzles/ColourAidMark.h"
 #include "controls/puzzles/Eye_Control.h"
 #include "controls/puzzles/MusicBody_Control.h"
 #include "controls/puzzles/HideArea_Control.h"
@@ -43,6 +45,8 @@ void RegisterPuzzleControlTypes() {
     auto& r = engine::TypeRegistry::Instance();
     const std::string ns = "pellum.levelmaker.";
     r.Register<ColorBox_Control, SIIControlBase>(ns + "ColorBox_Control");
+    r.Register<ColorBoxPattern>(ns + "ColorBoxPattern");
+    r.Register<ColourAidMark>(ns + "ColourAidMark");
     r.Register<SwitchBase_Control, SIIControlBase>(ns + "SwitchBase_Control");
     r.Register<WallSwitch_Control, SwitchBase_Control>(ns + "WallSwitch_Control");
     r.Register<ColorBoxSwitch_Control, SwitchBase_Control>(ns + "ColorBoxSwitch_Control");

@@ -137,9 +137,12 @@ void SlatesSwitch_Control::OpenWall() {
     orvane::indiegame::ISwitchControl* wall = wall_Control.Get();
     PlayerBehaviour* player = puzzles::LocalPlayer();
     const int state = player && player->FSM ? player->FSM->CurrentStateId() : -1;
-    // No cut-scene over a death, a level end or a lever tour: the wall
-    // just opens.
-    if (!player || state == PlayerState::Dead || state == PlayerState::Clear || inSequence_) {
+    // No cut-scene over a death, a level end, a lever tour or a game that
+    // stands already (the pause menu, another cut-scene: the last step's
+    // press runs on real time): the wall just opens, and whoever paused the
+    // game resumes it.
+    if (!player || state == PlayerState::Dead || state == PlayerState::Clear || inSequence_ ||
+        engine::Time::TimeScale() == 0) {
         puzzles::PlayEffect("qiangtikai");
         wall->Switch();
         return;
@@ -307,7 +310,26 @@ void Star_Control::Begin(ScenceInteractItem* item) {
         }
         mirror->SetLocalPosition(at);
     }
+    JoinPoints();
     if (point_) originColor = point_->GetColor("_TintColor");
+}
+
+void Star_Control::JoinPoints() {
+    // The template's faint line (a 2-unit cylinder along y, optional) runs
+    // from the star to its mirror point wherever the level put them.
+    engine::Transform* line = pellum::common::Helper::FindChildByName(GetTransform(), "Network_Line");
+    engine::Transform* point = pellum::common::Helper::FindChildByName(GetTransform(), "Network_Point");
+    engine::Transform* mirror = pellum::common::Helper::FindChildByName(GetTransform(), "Network_Point_Mirror");
+    if (!line || !point || !mirror) return;
+    const engine::Vector3 a = point->LocalPosition(), b = mirror->LocalPosition();
+    const engine::Vector3 d = b - a;
+    const float length = d.Magnitude();
+    line->Owner()->SetActive(length > 1e-3f);
+    if (length <= 1e-3f) return;
+    const engine::Vector3 s = line->LocalScale();
+    line->SetLocalPosition((a + b) * 0.5f);
+    line->SetLocalRotation(engine::Quaternion::FromToRotation(engine::Vector3::Up(), d / length));
+    line->SetLocalScale({s.x, length * 0.5f, s.z});
 }
 
 void Star_Control::End() {
@@ -321,6 +343,7 @@ void Star_Control::Flash() {
     curTween.Kill();
     point_->SetColor("_TintColor", originColor);
     curTween = engine::Tweens::MaterialFade(point_, "_TintColor", 0.f, 0.5f).SetLoops(2, engine::LoopType::Yoyo);
+    if (ScenceInteractItem* item = ownerSII.Get()) TraceItem(*item, "flash");
 }
 
 }  // namespace pellum::levelmaker

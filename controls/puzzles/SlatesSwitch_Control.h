@@ -113,6 +113,7 @@ public:
 
 private:
     std::shared_ptr<engine::Material> point_;
+    void JoinPoints();
 };
 
 class Star2_Control : public Star_Control {};

@@ -1,5 +1,6 @@
 #include "controls/puzzles/SwitchBase_Control.h"
 
+#include "controls/puzzles/ColourAidMark.h"
 #include "controls/puzzles/TourPace.h"
 
 #include "characters/PlayerBehaviour.h"
@@ -38,6 +39,7 @@ void SwitchBase_Control::Begin(ScenceInteractItem* item) {
     SIIControlBase::Begin(item);
     switchIds = puzzles::SplitCommas(item->InnerData()->simpleData);
     floatText = pellum::common::Helper::FindChildByName(GetTransform(), "AButton");
+    ColourAidMark::AttachTo(GetTransform());
     if (!floatText) engine::Log::Warning(puzzles::Tag(item) + ": no \"AButton\" child; the switch cannot be used");
     pb.Reset();
     inSequence_ = false;

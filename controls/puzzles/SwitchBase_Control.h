@@ -5,7 +5,8 @@
 //
 // Record: simpleData the target ids, comma-separated (every part kept,
 // empty ones too). Template: "AButton" (the floating hint; without it the
-// switch never reacts, logged at Begin) and an engine.Animator with the
+// switch never reacts, logged at Begin), optionally "AidMark" (the kind's
+// symbol for the colour-blind aid, ColourAidMark.h) and an engine.Animator with the
 // state "S02_Box01_Switch_AniOpen" on the switch or below it (its update
 // mode should be real time: it plays while the game is paused).
 //

@@ -52,6 +52,12 @@ void Water_Control::Begin(ScenceInteractItem* item) {
     SIIControlBase::Begin(item);
     saveEffect = {};
     inside_.clear();
+    auto* helper = GetComponentInChildren<WaterHelpCtr>(true);
+    if (!helper)
+        engine::Log::Error(puzzles::Tag(item) + ": the water model has no WaterHelpCtr; nothing notices the water");
+    else if (!helper->Trigger())
+        engine::Log::Error(puzzles::Tag(item) + ": the water model has no mesh collider with a mesh (MeshCollider); "
+                                                "nothing notices the water");
 }
 
 int Water_Control::EntryCount(const UnitBehaviour* ub) const {

@@ -27,7 +27,8 @@
 // below it (inactive included) convex and a trigger; a collider without
 // vertices takes the mesh of the mesh filter on its object (the model's own
 // mesh). No collider, or no mesh: an error naming the object and the field,
-// and the helper stays inert. Each enter / exit of another collider logs a
+// and the helper stays inert; the water's Begin then logs the item's tag
+// too (as it does for a water model without a WaterHelpCtr). Each enter / exit of another collider logs a
 // warning line and forwards the collider's unit (UnitBehaviour on its object
 // or above; null when none, which the water ignores) to the controller of
 // the first Water item of the level, found on first use (and again when the

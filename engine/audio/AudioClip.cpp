@@ -31,7 +31,10 @@ float AudioClip::Length() const {
     return frequency_ > 0 ? static_cast<float>(static_cast<double>(Frames()) / frequency_) : 0.f;
 }
 
-int64_t AudioClip::Frames() const { return channels_ > 0 ? static_cast<int64_t>(samples_.size()) / channels_ : 0; }
+int64_t AudioClip::Frames() const {
+    if (!decoded_) return headerFrames_;
+    return channels_ > 0 ? static_cast<int64_t>(samples_.size()) / channels_ : 0;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(const std::string& resourcePath, std::vector<int16_t> samples,
                                              int channels, int frequency) {
@@ -45,8 +48,12 @@ std::shared_ptr<AudioClip> AudioClip::Create(const std::string& resourcePath, st
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& filePath, const std::string& resourcePath) {
-    SF_INFO info{};
+namespace {
+
+// Opens a sound file and checks that its format is one the game can play;
+// nullptr with an error line otherwise.
+SNDFILE* OpenChecked(const std::string& filePath, SF_INFO& info) {
+    info = SF_INFO{};
     SNDFILE* file = sf_open(filePath.c_str(), SFM_READ, &info);
     if (!file) {
         Log::Error("audio: cannot decode \"" + filePath + "\": " + sf_strerror(nullptr));
@@ -59,25 +66,102 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& filePath, cons
         sf_close(file);
         return nullptr;
     }
-    std::vector<int16_t> raw(static_cast<size_t>(info.frames) * info.channels);
-    sf_count_t got = raw.empty() ? 0 : sf_readf_short(file, raw.data(), info.frames);
-    sf_close(file);
-    if (got < 0) got = 0;
-    raw.resize(static_cast<size_t>(got) * info.channels);
+    return file;
+}
 
-    int outChannels = info.channels;
-    if (info.channels > 2) {
-        // OpenAL takes mono or stereo only; the game plays everything as 2D.
-        std::vector<int16_t> mono(static_cast<size_t>(got));
-        for (sf_count_t f = 0; f < got; ++f) {
-            int sum = 0;
-            for (int c = 0; c < info.channels; ++c) sum += raw[static_cast<size_t>(f) * info.channels + c];
-            mono[static_cast<size_t>(f)] = static_cast<int16_t>(sum / info.channels);
-        }
-        raw = std::move(mono);
-        outChannels = 1;
+// Frames of `channels` samples read from `file` into `out`, mixed down to
+// mono when there are more than two channels (`scratch` holds the raw ones).
+int64_t ReadFrames(SNDFILE* file, int channels, int16_t* out, int64_t frames, std::vector<int16_t>& scratch) {
+    if (channels <= 2) {
+        sf_count_t got = sf_readf_short(file, out, frames);
+        return got < 0 ? 0 : got;
     }
-    return Create(resourcePath, std::move(raw), outChannels, info.samplerate);
+    scratch.resize(static_cast<size_t>(frames) * channels);
+    sf_count_t got = sf_readf_short(file, scratch.data(), frames);
+    if (got < 0) got = 0;
+    for (sf_count_t f = 0; f < got; ++f) {
+        int sum = 0;
+        for (int c = 0; c < channels; ++c) sum += scratch[static_cast<size_t>(f) * channels + c];
+        out[f] = static_cast<int16_t>(sum / channels);
+    }
+    return got;
+}
+
+class FileStream final : public AudioClip::Stream {
+public:
+    FileStream(SNDFILE* file, int channels) : file_(file), channels_(channels) {}
+    ~FileStream() override { sf_close(file_); }
+    int64_t Read(int16_t* out, int64_t frames) override { return ReadFrames(file_, channels_, out, frames, scratch_); }
+    bool Seek(int64_t frame) override { return sf_seek(file_, frame, SEEK_SET) >= 0; }
+
+private:
+    SNDFILE* file_;
+    int channels_;
+    std::vector<int16_t> scratch_;
+};
+
+class MemoryStream final : public AudioClip::Stream {
+public:
+    MemoryStream(const std::vector<int16_t>& samples, int channels) : samples_(samples), channels_(channels) {}
+    int64_t Read(int16_t* out, int64_t frames) override {
+        const int64_t total = static_cast<int64_t>(samples_.size()) / channels_;
+        const int64_t n = std::clamp<int64_t>(total - at_, 0, frames);
+        std::copy_n(samples_.begin() + at_ * channels_, n * channels_, out);
+        at_ += n;
+        return n;
+    }
+    bool Seek(int64_t frame) override {
+        at_ = std::clamp<int64_t>(frame, 0, static_cast<int64_t>(samples_.size()) / channels_);
+        return true;
+    }
+
+private:
+    const std::vector<int16_t>& samples_;  // the clip's; the stream's owner keeps the clip
+    int channels_;
+    int64_t at_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& filePath, const std::string& resourcePath) {
+    SF_INFO info{};
+    SNDFILE* file = OpenChecked(filePath, info);
+    if (!file) return nullptr;
+    sf_close(file);
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->resourcePath_ = resourcePath;
+    clip->name = ClipNameFromPath(resourcePath);
+    clip->filePath_ = filePath;
+    clip->channels_ = info.channels > 2 ? 1 : info.channels;  // OpenAL takes mono or stereo only
+    clip->frequency_ = info.samplerate;
+    clip->headerFrames_ = info.frames;
+    clip->decoded_ = false;
+    return clip;
+}
+
+void AudioClip::Decode() const {
+    decoded_ = true;
+    SF_INFO info{};
+    SNDFILE* file = OpenChecked(filePath_, info);
+    if (!file) return;
+    std::vector<int16_t> out(static_cast<size_t>(info.frames) * channels_), scratch;
+    const int64_t got = out.empty() ? 0 : ReadFrames(file, info.channels, out.data(), info.frames, scratch);
+    sf_close(file);
+    out.resize(static_cast<size_t>(got) * channels_);
+    samples_ = std::move(out);
+}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (!decoded_) Decode();
+    return samples_;
+}
+
+std::unique_ptr<AudioClip::Stream> AudioClip::OpenStream() const {
+    if (decoded_) return std::make_unique<MemoryStream>(samples_, channels_);
+    SF_INFO info{};
+    SNDFILE* file = OpenChecked(filePath_, info);
+    if (!file) return nullptr;
+    return std::make_unique<FileStream>(file, info.channels);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {

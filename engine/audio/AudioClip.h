@@ -1,7 +1,11 @@
 #pragma once
-// Decoded sound data. A clip is decoded once, to 16-bit PCM (mono or
-// stereo; more channels are mixed down to mono), and shared by every source
-// that plays it. Main thread only.
+// Sound data. Loading a clip from a file reads only its header (length,
+// channels, rate); the samples are decoded on the first Samples() call, to
+// 16-bit PCM (mono or stereo; more channels are mixed down to mono), once,
+// and shared by every source that plays it. A device that never plays
+// samples (the null device) never decodes. Long clips can instead be read
+// piece by piece through OpenStream(), which any thread may use on its own
+// stream. Everything else: main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,12 +36,32 @@ public:
     int Channels() const { return channels_; }
     int Frequency() const { return frequency_; }
     int64_t Frames() const;
-    const std::vector<int16_t>& Samples() const { return samples_; }
+    // The whole clip, interleaved; decoded on the first call (empty when the
+    // file can no longer be read: an error line).
+    const std::vector<int16_t>& Samples() const;
+    bool Decoded() const { return decoded_; }
+
+    // Reads the clip's file from its start in pieces (already decoded or
+    // made clips read from memory). Each stream is used by one thread.
+    class Stream {
+    public:
+        virtual ~Stream() = default;
+        // Up to `frames` frames into `out` (Channels() samples each); 0 at
+        // the end or on an error.
+        virtual int64_t Read(int16_t* out, int64_t frames) = 0;
+        virtual bool Seek(int64_t frame) = 0;
+    };
+    // nullptr (error line) when the file cannot be opened any more.
+    std::unique_ptr<Stream> OpenStream() const;
 
 private:
     AudioClip() = default;
+    void Decode() const;
     std::string resourcePath_;
-    std::vector<int16_t> samples_;
+    std::string filePath_;  // empty: made from samples
+    int64_t headerFrames_ = 0;
+    mutable std::vector<int16_t> samples_;
+    mutable bool decoded_ = true;
     int channels_ = 1;
     int frequency_ = 44100;
 };

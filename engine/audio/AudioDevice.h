@@ -2,7 +2,8 @@
 // The output behind the audio system. A voice is one clip playing on a
 // device; sources own voices through the audio system. Two devices:
 // OpenAL (a sound card) and the null device (no output, playback time on
-// the engine's clock). Main thread only.
+// the engine's clock). Main thread only (a device may run threads of its
+// own behind it).
 #include "engine/audio/AudioClip.h"
 
 #include <cstdint>
@@ -40,6 +41,9 @@ public:
     // Moves playback on by `seconds` of wall time (the null device; real
     // devices play by themselves).
     virtual void Advance(double seconds) {}
+    // Once a frame, before Advance: feeds streamed voices their next
+    // pieces (OpenAL); cheap, never decodes on the calling thread.
+    virtual void Pump() {}
 };
 
 // The null device: no output; voices advance by seconds x pitch on Advance.

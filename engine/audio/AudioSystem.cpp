@@ -54,6 +54,7 @@ void AudioSystem::FrameBegin() {
     }
     // Fields changed last frame apply to the stretch of time just ended;
     // then playback moves on and finished voices are dropped.
+    device_->Pump();
     auto sources = active_;
     for (AudioSource* s : sources) s->Sync();
     if (Engine* e = Engine::Current()) device_->Advance(e->TimeData().unscaledDeltaTime);

@@ -6,6 +6,9 @@
 #include "engine/navigation/NavWorld.h"
 #include "engine/physics/Physics.h"
 
+#include <atomic>
+#include <thread>
+
 #include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -130,8 +133,7 @@ struct Rasterizer {
     rcConfig cfg{};
     float gbmin[3], gbmax[3];
     std::vector<float> triMinX, triMaxX, triMinZ, triMaxZ;
-    rcContext ctx{false};
-    CopyCompressor* comp;
+    CopyCompressor* comp;  // stateless: tiles may share it
 
     Rasterizer(const NavGeometry& geo, CopyCompressor* c) : g(geo), comp(c) {
         const int nt = static_cast<int>(g.tris.size() / 3);
@@ -155,7 +157,10 @@ struct Rasterizer {
         }
     }
 
+    // One tile's layers; tiles are independent, so any thread may build one
+    // (each with its own context).
     bool Tile(int tx, int ty, TileLayers& out) {
+        rcContext ctx(false);
         rcConfig tc = cfg;
         const float tcs = cfg.tileSize * cfg.cs;
         tc.bmin[0] = gbmin[0] + tx * tcs - cfg.borderSize * cfg.cs;
@@ -284,14 +289,25 @@ bool NavWorld::Build(const NavGeometry& g) {
     const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
     const int th = (gh + cfg.tileSize - 1) / cfg.tileSize;
 
+    // Tiles are rasterised on several threads; each writes only its own
+    // slot and they are added to the cache below in order, so the mesh is
+    // the same as a one-thread build.
     std::vector<TileLayers> layers(static_cast<size_t>(tw) * th);
+    const int tileCount = tw * th;
+    std::atomic<int> nextTile{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        for (int i = nextTile++; i < tileCount && !failed; i = nextTile++)
+            if (!r.Tile(i % tw, i / tw, layers[static_cast<size_t>(i)])) failed = true;
+    };
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::min(threads, tileCount); ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    bool ok = !failed;
     int layerCount = 0;
-    bool ok = true;
-    for (int ty = 0; ty < th && ok; ++ty)
-        for (int tx = 0; tx < tw && ok; ++tx) {
-            ok = r.Tile(tx, ty, layers[static_cast<size_t>(ty) * tw + tx]);
-            layerCount += static_cast<int>(layers[static_cast<size_t>(ty) * tw + tx].data.size());
-        }
+    for (const TileLayers& tl : layers) layerCount += static_cast<int>(tl.data.size());
     auto freeLayers = [&] {
         for (auto& tl : layers)
             for (auto& d : tl.data) dtFree(d.first);

@@ -79,7 +79,15 @@ struct PhysicsWorld {
     PhysicsWorld();
     ~PhysicsWorld();
 
-    btDefaultCollisionConfiguration config;
+    // A level has a few hundred colliders at most: small pools (Bullet's
+    // own default preallocates some 4 MB; past a pool it allocates on its own).
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlCapture.h"
 #include "engine/render/GlPrograms.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <thread>
 #include <unordered_map>
 
@@ -216,8 +218,19 @@ public:
     void DrawOverlay(const DrawList2D& list) override;
     std::vector<uint8_t> ReadPixels(RenderTexture* target, int& width, int& height) override;
     void ReleaseRenderTexture(RenderTexture& rt) override;
+    void CaptureNextFrame(std::shared_ptr<DrawListExport> into) override { pendingCapture_ = std::move(into); }
 
 private:
+    // Links and remembers the sources (for frame captures).
+    GLuint LinkProgram(const std::string& vs, const std::string& fs, const std::string& what) {
+        GLuint id = Link(vs, fs, what);
+        if (id) sources_[id] = {vs, fs};
+        return id;
+    }
+    void Clear(GLbitfield mask) {
+        if (capture_) capture_->Clear(mask);
+        glClear(mask);
+    }
     Program* GetProgram(const ProgramKey& key);
     ProgramKey KeyFor(const Material& m, bool fullscreen) const;
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
@@ -271,6 +284,9 @@ private:
     std::vector<DrawItem> items_;
     std::vector<Matrix4x4> models_;
     std::vector<Matrix4x4> instanceData_;
+    std::map<GLuint, std::pair<std::string, std::string>> sources_;
+    std::shared_ptr<DrawListExport> pendingCapture_;
+    std::unique_ptr<gl::Capture> capture_;
 };
 
 bool GlBackend::Init(const WindowOptions& options, std::string& error) {
@@ -328,10 +344,10 @@ bool GlBackend::Init(const WindowOptions& options, std::string& error) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<const void*>(offsetof(Vertex2D, rgba)));
     glBindVertexArray(0);
 
-    overlayProgram_ = Link(gl::kOverlayVertexSource, gl::kOverlayFragmentSource, "overlay");
+    overlayProgram_ = LinkProgram(gl::kOverlayVertexSource, gl::kOverlayFragmentSource, "overlay");
     overlayScreen_ = glGetUniformLocation(overlayProgram_, "uScreen");
     overlayTex_ = glGetUniformLocation(overlayProgram_, "uTex");
-    depthProgram_ = Link(gl::kDepthVertexSource, gl::kDepthFragmentSource, "shadow depth");
+    depthProgram_ = LinkProgram(gl::kDepthVertexSource, gl::kDepthFragmentSource, "shadow depth");
     depthViewProj_ = glGetUniformLocation(depthProgram_, "uLightViewProj");
     if (!overlayProgram_ || !depthProgram_) {
         error = "built-in GL programs failed";
@@ -391,7 +407,7 @@ Program* GlBackend::GetProgram(const ProgramKey& key) {
     uint32_t h = key.Hash();
     if (auto it = programs_.find(h); it != programs_.end()) return it->second.get();
     auto p = std::make_unique<Program>();
-    p->id = Link(gl::SceneVertexSource(key), gl::SceneFragmentSource(key), "for effect " + std::to_string(static_cast<int>(key.effect)));
+    p->id = LinkProgram(gl::SceneVertexSource(key), gl::SceneFragmentSource(key), "for effect " + std::to_string(static_cast<int>(key.effect)));
     if (!p->id) {
         programs_[h] = nullptr;
         return nullptr;
@@ -619,6 +635,7 @@ void GlBackend::SetViewport(RenderTexture* rt, const Rect& r, bool whole) {
 
 void GlBackend::BeginFrame(bool clearScreen) {
     ++frameStamp_;
+    if (pendingCapture_) capture_ = std::make_unique<gl::Capture>(std::move(pendingCapture_), sources_);
     int w, h;
     window_->DrawableSize(w, h);
     if (w != Screen::Width() || h != Screen::Height()) Screen::SetSize(w, h, window_->Dpi());
@@ -629,7 +646,7 @@ void GlBackend::BeginFrame(bool clearScreen) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void GlBackend::UploadInstances(const std::vector<Matrix4x4>& m) {
@@ -741,7 +758,7 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    Clear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
     glUseProgram(depthProgram_);
@@ -754,9 +771,11 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask) {
         glBindVertexArray(g->vao);
         SetInstanceAttribs(instanceVbo_, i * sizeof(Matrix4x4));
         auto [first, count] = g->subs[casters[i].sub];
-        if (count)
-            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                                    reinterpret_cast<const void*>(first * sizeof(uint32_t)), static_cast<GLsizei>(j - i));
+        if (count) {
+            const void* offset = reinterpret_cast<const void*>(first * sizeof(uint32_t));
+            if (capture_) capture_->DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, static_cast<GLsizei>(j - i));
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, static_cast<GLsizei>(j - i));
+        }
         i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -894,9 +913,9 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
         glClearColor(bg.r, bg.g, bg.b, bg.a);
         // Whole-buffer clears: a depth-only clear of a packed depth-stencil
         // buffer is a slow read-modify-write on the software rasteriser.
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else if (cam.clearFlags == CameraClearFlags::Depth) {
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
     if (items_.empty()) return;
@@ -937,8 +956,9 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
             SetInstanceAttribs(instanceVbo_, i * sizeof(Matrix4x4));
             auto [first, count] = a.mesh->subs[a.sub];
             if (count) {
-                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                                        reinterpret_cast<const void*>(first * sizeof(uint32_t)), static_cast<GLsizei>(j - i));
+                const void* offset = reinterpret_cast<const void*>(first * sizeof(uint32_t));
+                if (capture_) capture_->DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, static_cast<GLsizei>(j - i));
+                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, static_cast<GLsizei>(j - i));
                 ++stats.drawCalls;
                 stats.triangles += static_cast<int>(count / 3 * (j - i));
             }
@@ -981,6 +1001,7 @@ void GlBackend::DrawLines(Camera& cam, RenderTexture* target, bool whole, const 
         glDisableVertexAttribArray(4 + i);
         glVertexAttrib4f(4 + i, i == 0, i == 1, i == 2, i == 3);
     }
+    if (capture_) capture_->DrawArrays(GL_LINES, 0, static_cast<GLsizei>(verts.size()));
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(verts.size()));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -1018,6 +1039,7 @@ void GlBackend::Blit(RenderTexture* source, RenderTexture* dest, const Rect& des
     SetMaterialUniforms(*p, mat ? *mat : *copy, src->color);
     glBindSampler(0, source->bilinear ? samplerClamp_ : samplerNearest_);
     glBindVertexArray(quadVao_);
+    if (capture_) capture_->DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -1058,7 +1080,9 @@ void GlBackend::DrawOverlay(const DrawList2D& list) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glDrawElements(GL_TRIANGLES, cmd.indexCount, GL_UNSIGNED_INT, reinterpret_cast<const void*>(cmd.firstIndex * sizeof(uint32_t)));
+        const void* offset = reinterpret_cast<const void*>(cmd.firstIndex * sizeof(uint32_t));
+        if (capture_) capture_->DrawElements(GL_TRIANGLES, cmd.indexCount, GL_UNSIGNED_INT, offset, 0);
+        glDrawElements(GL_TRIANGLES, cmd.indexCount, GL_UNSIGNED_INT, offset);
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -1099,6 +1123,12 @@ void GlBackend::CollectGarbage() {
 }
 
 void GlBackend::Present() {
+    if (capture_) {
+        int w, h;
+        window_->DrawableSize(w, h);
+        capture_->Finish(w, h);
+        capture_.reset();
+    }
     window_->Swap();
     if (++frames_ % 120 == 0) CollectGarbage();
     const int cap = window_->FrameCap();

@@ -5,9 +5,11 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/DrawListExport.h"
 #include "engine/render/RenderSystem.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -45,6 +47,8 @@ public:
     // RGBA rows bottom to top of the screen, or of a render texture.
     virtual std::vector<uint8_t> ReadPixels(RenderTexture* target, int& width, int& height) = 0;
     virtual void ReleaseRenderTexture(RenderTexture& rt) {}
+    // Records the next frame, from its BeginFrame to its Present, into `into`.
+    virtual void CaptureNextFrame(std::shared_ptr<DrawListExport> into) {}
 };
 
 std::unique_ptr<RenderBackend> CreateGlBackend(const WindowOptions& options);

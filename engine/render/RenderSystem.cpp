@@ -131,6 +131,7 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(const WindowOptions& 
 
 bool RenderSystem::IsNull() const { return backend_->IsNull(); }
 void RenderSystem::PumpEvents() { backend_->PumpEvents(); }
+void RenderSystem::CaptureNextFrame(std::shared_ptr<DrawListExport> into) { backend_->CaptureNextFrame(std::move(into)); }
 void RenderSystem::Present() { backend_->Present(); }
 bool RenderSystem::IsFullScreen() const { return backend_->IsFullScreen(); }
 void RenderSystem::SetFullScreen(bool f) { backend_->SetFullScreen(f); }

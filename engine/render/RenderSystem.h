@@ -24,6 +24,7 @@
 namespace engine {
 
 class RenderBackend;
+struct DrawListExport;
 
 struct WindowOptions {
     std::string title;  // empty: AppInfo::Current().name
@@ -65,6 +66,10 @@ public:
     // The window's size in window units; false for the null backend.
     bool WindowSize(int& width, int& height) const;
     const RenderStats& Stats() const { return stats_; }
+    // Records every clear and draw of the next rendered frame, from its
+    // render step to its Present, into `into` (engine/render/DrawListExport.h;
+    // the null backend leaves it incomplete).
+    void CaptureNextFrame(std::shared_ptr<DrawListExport> into);
     RenderBackend& Backend() { return *backend_; }
 
     void Render() override;

@@ -91,7 +91,6 @@ struct TextRaster::Impl {
     bool tried = false;
     bool ok = false;
     bool ttfInit = false;
-    std::vector<uint8_t> bytes;
     std::map<int, TTF_Font*> fonts;
 
     void CloseFonts() {
@@ -109,35 +108,37 @@ struct TextRaster::Impl {
             }
             ttfInit = true;
         }
+        const std::string wanted = path;
         std::string why;
-        if (Open(path, why)) return ok;
+        if (Open(wanted, why)) return ok;
         // Another font of the system rather than blank labels.
         for (const std::string& other : SystemFonts()) {
             std::string ignored;
-            if (other == path || !Open(other, ignored)) continue;
-            Log::Error("UI font \"" + path + "\" " + why + "; using \"" + other +
+            if (other == wanted || !Open(other, ignored)) continue;
+            Log::Error("UI font \"" + wanted + "\" " + why + "; using \"" + other +
                        "\" instead (some characters may not show)");
-            path = other;
             face = 0;
             return ok;
         }
-        Log::Error("UI font \"" + path + "\" " + why + "; labels will be blank");
+        path = wanted;
+        Log::Error("UI font \"" + wanted + "\" " + why + "; labels will be blank");
         return ok;
     }
 
-    // Reads and opens one font file; false (and why) when it cannot.
+    // Makes `file` the font if it can be read and opened; false (and why)
+    // when it cannot. FreeType reads the file as it needs it: the font
+    // (several MB for the CJK face) is never held in memory whole.
     bool Open(const std::string& file, std::string& why) {
         CloseFonts();
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (bytes.empty()) {
+        path = file;
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        if (!in || in.tellg() <= 0) {
             why = "cannot be read";
             return ok = false;
         }
         ok = true;
         if (!Font(16)) {
             why = std::string("cannot be opened: ") + TTF_GetError();
-            bytes.clear();
             ok = false;
         }
         return ok;
@@ -162,8 +163,7 @@ struct TextRaster::Impl {
         auto it = fonts.find(size);
         if (it != fonts.end()) return it->second;
         if (fonts.size() >= kMaxOpenSizes) CloseFonts();
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, size, face) : nullptr;
+        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), size, face);
         if (f) fonts[size] = f;
         return f;
     }

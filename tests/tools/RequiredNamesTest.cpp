@@ -52,6 +52,9 @@ const std::vector<Form>& Forms() {
          [](const std::smatch& m) { return Need{"sounds", "Audio/" + SoundType::GetMusic(m[1].str())}; }},
         {std::regex(R"x(GetEffect\("([^"]+)")x"),
          [](const std::smatch& m) { return Need{"sounds", "Audio/" + SoundType::GetEffect(m[1].str())}; }},
+        // The puzzle items' one-shot and looping effects (controls/puzzles/PuzzleSteps.h).
+        {std::regex(R"x(PlayEffect(?:Loop)?\("([^"]+)")x"),
+         [](const std::smatch& m) { return Need{"sounds", "Audio/" + SoundType::GetEffect(m[1].str())}; }},
         {std::regex(R"x(LoadScene\("([^"]+)")x"), [](const std::smatch& m) { return Need{"scenes", m[1].str()}; }},
         {std::regex(R"x(LoadAsset<[\w:]+>\("([^"]+)",\s*"([^"]*)"\))x"),
          [](const std::smatch& m) { return Need{"templates", m[2].str() + m[1].str()}; }},
@@ -104,6 +107,8 @@ TEST(RequiredNamesTest, LiteralFormsNameTheirAssets) {
         {R"x(audio->Play(SoundType::GetMusic("zuriro_ui"), true, 0);)x", {{"sounds", "Audio/music/zuriro_ui"}}},
         {R"x(audio->Play(SoundType::GetEffect("Lose"), false, 0);)x", {{"sounds", "Audio/effect/troll_hitwall2_v2"}}},
         {R"x(audio->Play(SoundType::GetEffect(kSplashSound), false, 0);)x", {}},
+        {R"x(    puzzles::PlayEffect("lagan");)x", {{"sounds", "Audio/effect/lagan"}}},
+        {R"x(            puzzles::PlayEffectLoop(kPushSound);)x", {}},
         {R"x(if (!engine::SceneManager::LoadScene("Boot")) return false;)x", {{"scenes", "Boot"}}},
         {R"x(loader->LoadAsset<engine::SceneObject>("BaseNode", "") : nullptr;)x", {{"templates", "BaseNode"}}},
         {R"x(loader->LoadAsset<engine::SceneObject>("UI_BlackBottom", UIManager::kFolder);)x", {}},

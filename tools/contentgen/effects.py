@@ -54,8 +54,8 @@ SPRITES = [
     ("S01_FogSpread_R1.5", FOG, [0.86, 0.9, 1.0, 0.6], 0.9),
     ("S02_FogSpread", FOG, [0.78, 0.92, 0.8, 0.55], 0.6),
     ("S02_FogSpread_R1.5", FOG, [0.78, 0.92, 0.8, 0.55], 0.9),
-    ("S02_WaterRipple_R", RIPPLE, [0.85, 0.95, 1.0, 0.75], 0.8),
-    ("S02_WaterRipple_R1.5", RIPPLE, [0.85, 0.95, 1.0, 0.75], 1.2),
+    ("S02_WaterRipple_R", RIPPLE, [0.92, 0.98, 1.0, 0.95], 0.8),
+    ("S02_WaterRipple_R1.5", RIPPLE, [0.92, 0.98, 1.0, 0.95], 1.2),
 ]
 
 

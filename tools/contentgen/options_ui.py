@@ -132,6 +132,7 @@ def option_screen():
         switch_row(b, "SightBtn", "#ShowSight", rx, y0 - 2 * row, w, "SightOn"),
         switch_row(b, "GentleBtn", "#GentleCatch", rx, y0 - 3 * row, w, "GentleOn"),
         switch_row(b, "MotionBtn", "#ReducedMotion", rx, y0 - 4 * row, w, "MotionOn"),
+        switch_row(b, "ColourBtn", "#ColourPatterns", rx, y0 - 5 * row, w, "ColourOn"),
     ]
     kids = [obj("Title", (0, 262), [label("#Options", 40, 400, 60)])] + left + right + [
         line_button(b, "BackBtn", "#Back", 0, -262, ["Escape", "pad:b"])]
@@ -141,7 +142,8 @@ def option_screen():
         ("languageValue", "LanguageBtn/Value"), ("fullScreenToggle", "FullScreenBtn/FullScreenOn"),
         ("vsyncToggle", "VsyncBtn/VsyncOn"), ("frameCapValue", "FrameCapBtn/Value"),
         ("subtitlesToggle", "SubtitlesBtn/SubtitlesOn"), ("sightToggle", "SightBtn/SightOn"),
-        ("gentleToggle", "GentleBtn/GentleOn"), ("motionToggle", "MotionBtn/MotionOn")]}
+        ("gentleToggle", "GentleBtn/GentleOn"), ("motionToggle", "MotionBtn/MotionOn"),
+        ("colourToggle", "ColourBtn/ColourOn")]}
     return screen("UI_Option", 1000, 620, kids, fields)
 
 

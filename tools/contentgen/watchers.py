@@ -4,13 +4,15 @@ and the passive markers into content/Resources/Interact/, and the eye's
 mesh into content/Resources/Models/Eye/:
 
 - Eye: a stone post with a large eyeball on top ("EyeBall", the first mesh
-  renderer, "Custom/Eye"; its "_eye" offset moves the pupil). The eyeball's
-  UVs are projected from above (u falls towards local +z, v rises towards
-  local +x), so the pupil offset the eye controller sets turns it towards
-  its target as seen from the overhead camera.
+  renderer, "Custom/Eye"; its "_eye" offset moves the pupil). The eyeball
+  looks out along the item's -x, tilted 45 degrees up (towards the overhead
+  camera when the item's -x faces it). Its UVs are projected along that
+  gaze (u falls towards local +z, v rises towards the tilted +x), so the
+  pupil offset the eye controller sets turns the pupil towards its target:
+  sideways for targets to either side, down for targets in front of it.
 - EyeClosed: the same eye with a lid ("EyeLid", "Custom/EyeLid": "_Frame"
   0 closed .. 7 open, "_Ani_Switch").
-- Water: a shallow pool "WaterModel" (a flat box, top at 0.02) with the
+- Water: a shallow pool "WaterModel" (a flat box, top at 0.01, under the ripples) with the
   moving water surface, an empty engine.MeshCollider that the model's
   WaterHelpCtr fills from the model's own mesh and makes a convex trigger.
 - MusicBody_Gu (drum), _SanJiaoTie (triangle), _ShuiQin (water harp),
@@ -91,7 +93,7 @@ def eyeball(children=None):
     return part("EyeBall", [0, 1.55, 0], [0.9, 0.9, 0.9],
                 {"shader": "Custom/Eye", "_Color": [0.95, 0.93, 0.88], "_PupilColor": [0.08, 0.09, 0.14, 1],
                  "_PupilSize": 0.14, "_eye_ST": [1, 1, 0, 0]},
-                mesh="Models/Eye/EyeBall", children=children)
+                mesh="Models/Eye/EyeBall", rot=[0, 0, 45], children=children)
 
 
 def eye():
@@ -111,7 +113,7 @@ def eye_closed():
 def water():
     surface = {"shader": "Custom/Water", "_Color": [0.36, 0.5, 0.56, 0.78],
                "_BumpMap_ST": [3, 3, 0, 0], "_BumpMap0_ST": [2, 2, 0, 0]}
-    model = part("WaterModel", [0, -0.13, 0], [4, 0.3, 4], surface, extra=[
+    model = part("WaterModel", [0, -0.14, 0], [4, 0.3, 4], surface, extra=[
         {"type": "engine.MeshCollider", "isTrigger": True, "convex": True},
         {"type": "pellum.levelmaker.WaterHelpCtr"}])
     model["components"][1]["castShadows"] = False
@@ -132,6 +134,11 @@ def instrument(name, children, curves, length):
         "children": children}
 
 
+def turned(model):
+    model["rotation"] = [0, 90, 0]
+    return model
+
+
 def music_body(item, model):
     return {"name": item,
             "components": [{"type": "engine.BoxCollider", "center": [0, 1, 0], "size": [2, 2, 2], "isTrigger": True}],
@@ -148,15 +155,16 @@ def drum():
         part("Band", [0, 0.85, 0], [1.02, 0.08, 1.02], brass, mesh="Cylinder"),
         part("BandLow", [0, -0.85, 0], [1.02, 0.08, 1.02], brass, mesh="Cylinder")])
     head = part("Skin", [0, 1.21, 0], [0.98, 0.02, 0.98], skin, mesh="Cylinder")
-    sticks = [part("StickL", [-0.25, 1.45, -0.1], [0.04, 0.3, 0.04], wood, mesh="Cylinder", rot=[0, 0, 40]),
-              part("StickR", [0.25, 1.45, -0.1], [0.04, 0.3, 0.04], wood, mesh="Cylinder", rot=[0, 0, -40])]
+    # Two sticks lying crossed on the skin; they lift and strike.
+    sticks = [part("StickL", [0, 1.27, -0.12], [0.045, 0.32, 0.045], wood, mesh="Cylinder", rot=[90, 35, 0]),
+              part("StickR", [0, 1.27, 0.12], [0.045, 0.32, 0.045], wood, mesh="Cylinder", rot=[90, -35, 0])]
     curves = [
         {"path": "Skin", "property": "localScale", "keys": [[0, 0.98, 0.02, 0.98], [0.06, 1.02, 0.01, 1.02],
                                                             [0.18, 0.96, 0.025, 0.96], [0.4, 0.98, 0.02, 0.98]]},
         {"path": "Body", "property": "localScale", "keys": [[0, 1, 0.35, 1], [0.08, 1.05, 0.33, 1.05],
                                                             [0.25, 0.98, 0.36, 0.98], [0.5, 1, 0.35, 1]]},
-        {"path": "StickL", "property": "localEulerAngles.z", "keys": [[0, 40], [0.05, 70], [0.3, 40]]},
-        {"path": "StickR", "property": "localEulerAngles.z", "keys": [[0, -40], [0.1, -70], [0.35, -40]]},
+        {"path": "StickL", "property": "localPosition.y", "keys": [[0, 1.27], [0.05, 1.5], [0.12, 1.27]]},
+        {"path": "StickR", "property": "localPosition.y", "keys": [[0, 1.27], [0.12, 1.27], [0.18, 1.5], [0.26, 1.27]]},
     ]
     return instrument("Drum", legs + [body, head] + sticks, curves, 0.5)
 
@@ -164,11 +172,11 @@ def drum():
 def triangle():
     steel = {"shader": "Diffuse", "_Color": [0.82, 0.84, 0.88]}
     wood = diffuse(0.45, 0.34, 0.26)
-    s = 0.6  # side of the triangle
+    s = 0.9  # side of the triangle
     h = s * math.sqrt(3) / 2
-    bars = [part("BarL", [-s / 4, -h / 2, 0], [0.04, s / 2, 0.04], steel, mesh="Cylinder", rot=[0, 0, -30]),
-            part("BarR", [s / 4, -h / 2, 0], [0.04, s / 2, 0.04], steel, mesh="Cylinder", rot=[0, 0, 30]),
-            part("BarB", [0, -h, 0], [0.04, s / 2, 0.04], steel, mesh="Cylinder", rot=[0, 0, 90])]
+    bars = [part("BarL", [-s / 4, -h / 2, 0], [0.07, s / 2, 0.07], steel, mesh="Cylinder", rot=[0, 0, -30]),
+            part("BarR", [s / 4, -h / 2, 0], [0.07, s / 2, 0.07], steel, mesh="Cylinder", rot=[0, 0, 30]),
+            part("BarB", [0, -h, 0], [0.07, s / 2, 0.07], steel, mesh="Cylinder", rot=[0, 0, 90])]
     hang = {"name": "Hanger", "position": [0, 1.55, 0], "children": [
         part("Cord", [0, -0.06, 0], [0.015, 0.06, 0.015], diffuse(0.85, 0.8, 0.7), mesh="Cylinder"),
         {"name": "Triangle", "position": [0, -0.12, 0], "children": bars}]}
@@ -181,13 +189,14 @@ def triangle():
         {"path": "Hanger", "property": "localEulerAngles.x", "keys": [[0, 0], [0.2, 5], [0.55, -3], [1.0, 0]]},
         {"path": "Beater", "property": "localEulerAngles.z", "keys": [[0, 50], [0.05, 20], [0.3, 50]]},
     ]
-    return instrument("SanJiaoTie", stand + [hang, beater], curves, 1.0)
+    # Turned so the triangle and the harp face the overhead camera (-x).
+    return turned(instrument("SanJiaoTie", stand + [hang, beater], curves, 1.0))
 
 
 def water_harp():
     wood = diffuse(0.5, 0.38, 0.3)
     water_mat = {"shader": "Custom/Water", "_Color": [0.4, 0.58, 0.66, 0.8]}
-    strings = [part("String%d" % i, [-0.36 + 0.12 * i, 0.95, 0], [0.012, 0.55, 0.012],
+    strings = [part("String%d" % i, [-0.36 + 0.12 * i, 0.95, 0], [0.025, 0.55, 0.025],
                     {"shader": "Diffuse", "_Color": [0.85, 0.9, 0.95]}, mesh="Cylinder") for i in range(7)]
     frame = [part("Basin", [0, 0.18, 0], [1.0, 0.36, 0.5], wood),
              part("BasinWater", [0, 0.37, 0], [0.9, 0.02, 0.4], water_mat),
@@ -198,10 +207,10 @@ def water_harp():
     for i in range(7):
         t0 = 0.04 * i
         curves.append({"path": "String%d" % i, "property": "localScale.x",
-                       "keys": [[0, 0.012], [t0 + 0.05, 0.04], [t0 + 0.12, 0.012], [t0 + 0.2, 0.03], [t0 + 0.4, 0.012]]})
+                       "keys": [[0, 0.025], [t0 + 0.05, 0.06], [t0 + 0.12, 0.025], [t0 + 0.2, 0.045], [t0 + 0.4, 0.025]]})
     curves.append({"path": "BasinWater", "property": "localPosition.y",
                    "keys": [[0, 0.37], [0.15, 0.4], [0.35, 0.36], [0.7, 0.37]]})
-    return instrument("ShuiQin", frame + strings, curves, 0.75)
+    return turned(instrument("ShuiQin", frame + strings, curves, 0.75))
 
 
 def horn():

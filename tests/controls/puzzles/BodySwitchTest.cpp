@@ -262,6 +262,56 @@ TEST_F(BodySwitchTest, SheLeavingBeforeTheProbeStillBringsTheViewBack) {
     EXPECT_FALSE(s->InSequence());
 }
 
+class BodySwitchCaughtTest : public BodySwitchTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BodySwitchCaughtTest, CaughtWhileHerSoulIsOutTheViewComesBackToHer) {
+    Add<Body_Control>(InteractItemType::Body, {5, 0, 0}, "b");
+    auto* ghost = h.AddEnemy<Enemy_Invisible_Control>(InteractItemType::Enemy_Invisible, {-6, 0, 6}, 180);
+    BodySwitch_Control* s = Switch("b");
+    Release();
+    h.Seconds(GetParam());
+    ASSERT_TRUE(s->InSequence());
+    pb->SwicthTo(PlayerState::Dead);
+    h.Seconds(1.0f);
+    EXPECT_FALSE(s->InSequence());
+    EXPECT_FALSE(s->inWatching);
+    EXPECT_EQ(CameraTarget(), pb->GetTransform());
+    EXPECT_FALSE(pb->enableControl) << "dead is final";
+    h.Seconds(1.0f);
+    EXPECT_FALSE(Overlay()->Owner()->ActiveSelf());
+    EXPECT_FALSE(MeshOn(ghost));
+    EXPECT_EQ(Count(" resume"), 1);
+}
+
+// In the flight out; while watching.
+INSTANTIATE_TEST_SUITE_P(Moments, BodySwitchCaughtTest, ::testing::Values(1.0f, 5.0f));
+
+TEST_F(BodySwitchTest, AProbeEffectThatNeverComesDoesNotHoldTheViewBack) {
+    h.content.templates.erase("Effect/S04_ProbeEffect");
+    Add<Body_Control>(InteractItemType::Body, {4, 0, 0}, "b");
+    BodySwitch_Control* s = Switch("b");
+    Release();
+    h.Seconds(2.0f + BodySwitch_Control::kProbeWait + 0.3f);
+    EXPECT_TRUE(s->inWatching);
+    EXPECT_TRUE(Logged("warning: BodySwitch#"));
+    EXPECT_TRUE(Logged("S04_ProbeEffect"));
+    Release();
+    h.Seconds(0.5f);
+    EXPECT_TRUE(pb->enableControl);
+}
+
+TEST_F(BodySwitchTest, ALateFadeOutDoesNotTakeAwayANewOverlay) {
+    BodySwitch_Control* s = Switch("none");
+    s->ShowEnemy(true);
+    h.Seconds(0.2f);
+    s->ShowEnemy(false);
+    h.Seconds(0.2f);
+    s->ShowEnemy(true);
+    h.Seconds(1.5f);  // past the end of the fade out that was cut short
+    EXPECT_TRUE(Overlay()->Owner()->ActiveSelf());
+    EXPECT_NEAR(OverlayAlpha(), 0.5f, 0.01f);
+}
+
 TEST_F(BodySwitchTest, RecycledWhileWatchingLeavesNothingBehind) {
     Add<Body_Control>(InteractItemType::Body, {3, 0, 0}, "b");
     BodySwitch_Control* s = Switch("b");

@@ -123,6 +123,47 @@ TEST_F(SlatesTest, AStarsPointAndMirrorSitAtItsHeight) {
     EXPECT_NEAR((m2->LocalPosition() - engine::Vector3(0.5f, 1, -2)).Magnitude(), 0, 1e-5f);
 }
 
+TEST_F(SlatesTest, TheFaintLineJoinsAStarToItsMirrorWhereverTheyAre) {
+    // The line is a 2-unit cylinder along its local y: half its length is its y scale.
+    struct Case {
+        const char* height;
+        const char* mirror;
+        engine::Vector3 from, to;
+    };
+    const Case cases[] = {
+        {"1.5", "", {0, 1.5f, 0}, {0, -1.5f, 0}},
+        {"1.2", "0,0.2,0", {0, 1.2f, 0}, {0, 0.2f, 0}},
+        {"1", "2,1,0", {0, 1, 0}, {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.height) + " / " + c.mirror);
+        auto* star = h.Add<Star_Control>(InteractItemType::Star, {0, 0, 12}, "8", c.height, c.mirror);
+        auto* line = pellum::common::Helper::FindChildByName(star->GetTransform(), "Network_Line");
+        ASSERT_TRUE(line);
+        const engine::Vector3 d = c.to - c.from;
+        EXPECT_NEAR((line->LocalPosition() - (c.from + c.to) * 0.5f).Magnitude(), 0, 1e-4f);
+        EXPECT_NEAR(line->LocalScale().y, d.Magnitude() * 0.5f, 1e-4f);
+        const engine::Vector3 along = line->LocalRotation() * engine::Vector3::Up();
+        EXPECT_NEAR((along - d / d.Magnitude()).Magnitude(), 0, 1e-4f);
+    }
+}
+
+TEST_F(SlatesTest, ALastStepEndingWhileTheGameStandsOpensTheWallWithoutACutScene) {
+    Step(3);
+    Step(1);
+    // On the last slate, then the pause menu: the press ends on real time.
+    pb->GetTransform()->SetPosition({6, 0, 0});
+    h.RunFrames(3);
+    engine::Time::SetTimeScale(0);  // as the pause menu does
+    ASSERT_TRUE(RunUntil(" solved", 3));
+    EXPECT_TRUE(h.log.Contains("Open Door!"));
+    ASSERT_TRUE(RunUntil(" NoBorderWall", 4)) << "the wall opens all the same";
+    h.RunFrames(10);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.f) << "the pause stands until its menu resumes";
+    EXPECT_TRUE(h.Traced(" resume").empty()) << "no cut-scene ran";
+    engine::Time::SetTimeScale(1);
+}
+
 TEST_F(SlatesTest, TheRightOrderOpensTheWallThroughTheCutScene) {
     Step(3);
     Step(1);

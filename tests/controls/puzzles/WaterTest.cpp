@@ -8,6 +8,9 @@
 #include "characters/FootEffectControl.h"
 #include "characters/PlayerStates.h"
 
+#include "game/IIParam_Collider.h"
+#include "levelmaker/ScenceInteractObjectManager.h"
+
 #include "engine/physics/MeshCollider.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +103,38 @@ TEST_F(WaterTest, TwoTriggersReportingHerCountAsOneEntry) {
     EXPECT_EQ(h.Traced("water").size(), 2u);
 }
 
+TEST_F(WaterTest, ARecordTriggerOverTheMeshTriggerStillGivesOneEntryAndOneExit) {
+    // The level tool writes a trigger box on every record by default.
+    auto record = std::make_shared<InteractItem>();
+    record->type = InteractItemType::Water;
+    record->scale = {1, 1, 1};
+    auto box = std::make_shared<IIParam_Collider>();
+    box->colliderType = IIParam_Collider::ColliderType::Box;
+    box->center = {0, 0.5f, 0};
+    box->size = {4, 1, 4};
+    box->isTrigger = true;
+    record->parameters.push_back(box);
+    InteractAssetManager::Instance()->InitPool(1);
+    h.RunFrames(1);
+    ScenceInteractObjectManager::Instance()->AddObject(record);
+    StandAt({0.5f, 0, 0.5f});
+    ASSERT_TRUE(feet->inWater);
+    StandAt({0, 0, -6});
+    EXPECT_FALSE(feet->inWater);
+    EXPECT_EQ(feet->footEffect_walk, before[0]) << "her own steps, not the ripples, come back";
+    EXPECT_EQ(h.Traced("water").size(), 2u);
+}
+
+TEST_F(WaterTest, ThePoolTakenAwayWithHerInsideGivesHerStepsBack) {
+    auto* water = h.Add<Water_Control>(InteractItemType::Water, {0, 0, 0});
+    StandAt({0, 0, 0});
+    ASSERT_TRUE(feet->inWater);
+    water->Owner()->SetActive(false);
+    h.RunFrames(2);
+    EXPECT_FALSE(feet->inWater);
+    EXPECT_EQ(feet->footEffect_walk, before[0]);
+}
+
 TEST_F(WaterTest, TheLevelEndingWithHerInTheWaterGivesHerStepsBack) {
     auto* water = h.Add<Water_Control>(InteractItemType::Water, {0, 0, 0});
     StandAt({0, 0, 0});
@@ -142,6 +177,7 @@ TEST(WaterArt, AWaterModelWithoutAMeshOrColliderIsLoggedAndInert) {
          "Water/WaterModel has no mesh for its MeshCollider"},
         {R"({"name":"WaterModel","components":[{"type":"pellum.levelmaker.WaterHelpCtr"}]})",
          "Water/WaterModel has no MeshCollider"},
+        {R"({"name":"WaterModel"})", "Water#?: the water model has no WaterHelpCtr"},
     };
     for (const Case& c : cases) {
         PuzzleHarness h;
@@ -150,6 +186,7 @@ TEST(WaterArt, AWaterModelWithoutAMeshOrColliderIsLoggedAndInert) {
         auto* water = h.Add<Water_Control>(InteractItemType::Water, {0, 0, 0});
         ASSERT_TRUE(water);
         EXPECT_TRUE(h.log.Contains(c.says)) << c.says;
+        EXPECT_TRUE(h.log.Contains("Water#?: the water model has no")) << "the item is named";
         pb->GetTransform()->SetPosition({0, 0, 0});
         h.RunFrames(3);
         EXPECT_FALSE(pb->Owner()->GetComponentInChildren<FootEffectControl>(true)->inWater);

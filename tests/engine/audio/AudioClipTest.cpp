@@ -1,6 +1,7 @@
 // Clips load by resource path from .ogg or .wav files, decode once, and
 // report their length and name; bad files give a log line and no clip.
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/AppPaths.h"
@@ -78,6 +79,40 @@ TEST_F(AudioClipTest, LoadsByResourcePathWithLengthAndName) {
         EXPECT_EQ(clip->Frequency(), 22050);
         EXPECT_EQ(AudioClip::Load(c.path), clip) << "decoded once, then shared";
     }
+}
+
+TEST_F(AudioClipTest, SamplesAreDecodedOnFirstUseOnly) {
+    auto clip = AudioClip::Load("Audio/music/Duvivo Zavuzoze Dazeda");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->Decoded()) << "a load reads the header only";
+    const auto& samples = clip->Samples();
+    EXPECT_TRUE(clip->Decoded());
+    EXPECT_EQ(samples.size(), static_cast<size_t>(16.25 * 22050) * 2);
+    EXPECT_EQ(clip->Frames(), static_cast<int64_t>(16.25 * 22050));
+    // A stream reads the same samples piece by piece.
+    auto stream = clip->OpenStream();
+    ASSERT_NE(stream, nullptr);
+    std::vector<int16_t> piece(200);
+    ASSERT_TRUE(stream->Seek(50));
+    EXPECT_EQ(stream->Read(piece.data(), 100), 100);
+    EXPECT_TRUE(std::equal(piece.begin(), piece.end(), samples.begin() + 100));
+}
+
+TEST_F(AudioClipTest, PlayingOnTheNullDeviceNeverDecodes) {
+    auto audio = AudioSystem::CreateNull();
+    h.engine.AddSystem(audio.get());
+    auto clip = AudioClip::Load("Audio/effect/beep");
+    ASSERT_NE(clip, nullptr);
+    auto* o = SceneObject::Create("Speaker");
+    auto* s = o->AddComponent<AudioSource>();
+    s->clip = clip;
+    s->Play();
+    h.RunFrames(3);
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_FALSE(clip->Decoded());
+    h.RunFrames(30);
+    EXPECT_FALSE(s->IsPlaying()) << "the half-second clip has ended";
+    h.engine.RemoveSystem(audio.get());
 }
 
 TEST_F(AudioClipTest, MissingAndDamagedFilesGiveNoClip) {

@@ -27,12 +27,14 @@ TEST(ContentClipsTest, MusicIsLongerThanFifteenSecondsAndEffectsAreNot) {
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_GT(clip->Length(), 15.f) << name;
         EXPECT_EQ(clip->name, name);
+        EXPECT_FALSE(clip->Samples().empty()) << name << " decodes";
     }
     for (const char* name : effects) {
         auto clip = AudioClip::Load(std::string("Audio/effect/") + name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_GT(clip->Length(), 0.f) << name;
         EXPECT_LE(clip->Length(), 15.f) << name;
+        EXPECT_FALSE(clip->Samples().empty()) << name << " decodes";
     }
     EXPECT_TRUE(h.log.Lines().empty());
 }

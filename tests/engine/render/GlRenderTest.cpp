@@ -3,6 +3,7 @@
 #include "RenderTestScene.h"
 #include "support/EngineHarness.h"
 
+#include "engine/render/DrawListExport.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Overlay2D.h"
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include <unistd.h>
 
 using namespace engine;
 using namespace render_test;
@@ -365,6 +368,71 @@ TEST_F(GlRenderTest, FresnelDissolveAndTintAlphaFadeObjectsOut) {
         EXPECT_NEAR(gone.g, 25, 6) << c.shader;
         SceneObject::DestroyImmediate(o);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A captured frame holds what GL was asked to draw: the camera's clear, one
+// instanced draw per material and mesh (the three red cubes in one), the
+// shadow pass first, the programs' sources and their uniform values; the
+// file form reads back the same, and damage reads as nothing.
+TEST_F(GlRenderTest, ACapturedFrameHoldsItsClearsDrawsAndProgramsAndSurvivesTheFile) {
+    MakeCamera({0, 3, -7}, {0, 0.5f, 0}, {0.1f, 0.1f, 0.2f, 1});
+    Light* sun = MakeSun({50, 30, 0});
+    sun->shadows = LightShadows::Hard;
+    sun->shadowStrength = 1;
+    Primitive("Plane", {0, 0, 0}, {0.6f, 0.6f, 0.6f});
+    auto red = Material::Create("Diffuse");
+    red->SetColor("_Color", Color::Red());
+    for (float x : {-2.f, 0.f, 2.f}) Primitive("Cube", {x, 0.5f, 0}, Color::Red())->GetComponent<MeshRenderer>()->SetSharedMaterial(red);
+    h.RunFrames(1);
+    auto frame = std::make_shared<DrawListExport>();
+    render->CaptureNextFrame(frame);
+    EXPECT_FALSE(frame->complete) << "filled by the next frame";
+    h.RunFrames(1);
+    render->Present();
+    ASSERT_TRUE(frame->complete);
+    EXPECT_EQ(frame->width, 320);
+    EXPECT_EQ(frame->height, 240);
+
+    int shadowDraws = 0, screenDraws = 0, screenClears = 0, redInstances = 0;
+    for (const DrawListExport::Command& c : frame->commands) {
+        if (c.clear) {
+            screenClears += c.target < 0 && (c.clearMask & 0x4000);  // GL_COLOR_BUFFER_BIT
+            continue;
+        }
+        ASSERT_GE(c.program, 0);
+        (c.target < 0 ? screenDraws : shadowDraws) += 1;
+        for (const auto& u : c.uniforms)
+            if (u.name == "uColor" && u.f.size() == 4 && u.f[0] > 0.9f && u.f[1] < 0.1f) redInstances += c.instances;
+    }
+    EXPECT_EQ(screenDraws, render->Stats().drawCalls);
+    EXPECT_EQ(screenDraws, 2) << "the plane, then the three cubes in one draw";
+    EXPECT_GE(shadowDraws, 1);
+    EXPECT_GE(screenClears, 1);
+    EXPECT_EQ(redInstances, 3);
+    EXPECT_EQ(frame->DrawCount(), screenDraws + shadowDraws);
+    for (const auto& p : frame->programs) EXPECT_NE(p.vertex.find("#version"), std::string::npos);
+    ASSERT_FALSE(frame->targets.empty()) << "the shadow map";
+    EXPECT_GE(frame->targets[0].depthTexture, 0);
+
+    const auto path = std::filesystem::temp_directory_path() / ("qr-capture-" + std::to_string(::getpid()) + ".qrdl");
+    ASSERT_TRUE(frame->Save(path.string()));
+    auto back = DrawListExport::Load(path.string());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->commands.size(), frame->commands.size());
+    EXPECT_EQ(back->buffers.size(), frame->buffers.size());
+    EXPECT_EQ(back->programs[0].fragment, frame->programs[0].fragment);
+    EXPECT_EQ(back->commands.back().uniforms.size(), frame->commands.back().uniforms.size());
+    // Cut short, or not a capture at all: nothing.
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    EXPECT_FALSE(DrawListExport::Load(path.string()).has_value());
+    std::ofstream(path) << "not a frame";
+    EXPECT_FALSE(DrawListExport::Load(path.string()).has_value());
+    std::filesystem::remove(path);
+    EXPECT_FALSE(DrawListExport::Load(path.string()).has_value());
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ LEVELS = {
         room.item("Body2", (12, 0, -5), 270, simpleData="b2"),
         room.look("Enemy_Invisible", (15, 0, 1.5), 90, "g"),
     ]),
+    # A body switch whose record is broken: it names no body of the level
+    # and its view point has two numbers.
+    "Test-Level-BodySwitchBroken": ((0, 0, 3), [
+        room.item("BodySwitch", (2.5, 0, 3), 0, simpleData="nobody", simpleData2="1,2"),
+        room.item("Body", (12, 0, 5), 270, simpleData="b1"),
+    ]),
     # She starts in a hiding area; an enemy patrols towards her along her
     # row, from 5 units off to 2, looking straight at her.
     "Test-Level-HideArea": ((4, 0, 3), [

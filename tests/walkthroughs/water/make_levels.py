@@ -33,9 +33,9 @@ LEVELS = {
     "Test-Level-WaterDry": [LISTENER],
     "Test-Level-MusicEye": [
         item("MusicBody_Gu", (8, 0, 1.5), simpleData="5", simpleData2="1"),
-        item("EyeClosed", (8, 0, 6.4), 180, simpleData="3"),
-        item("EyeClosed", (13, 0, 1.5), 270, simpleData="3"),
-        item("Eye", (4, 0, 5.5), 180),
+        item("EyeClosed", (8, 0, 6.4), simpleData="3"),
+        item("EyeClosed", (13, 0, 1.5), simpleData="3"),
+        item("Eye", (4, 0, 5.5)),
         look("Enemy", (1, 0, 6.2), 0, "w"),
     ],
 }
