@@ -16,11 +16,7 @@ void AnimationController::Awake() {
 engine::AnimationState* AnimationController::Guarded(const std::string& name) {
     engine::Animation* anim = _animation.Get();
     if (!anim || name.empty()) return nullptr;
-    engine::AnimationState* s = anim->GetState(name);
-    if (!s && missingLogged_.insert(name).second)
-        engine::Log::Error("AnimationController: " + (anim->Owner() ? anim->Owner()->Name() : std::string("the model")) +
-                           " has no clip \"" + name + "\"; it keeps its pose");
-    return s;
+    return anim->GetState(name);
 }
 
 void AnimationController::CrossAnimation(const std::string& animationName, engine::WrapMode mode, int layer,

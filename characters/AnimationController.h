@@ -8,8 +8,6 @@
 // (used while the girl pushes a box, so joystick moves do not replace the
 // push clip); PlayAnimation is not subject to it.
 //
-// A clip name the model lacks is logged once (an error naming it).
-//
 // PlayUnScale plays a clip in real time: a routine on this component sets
 // the clip's time from unscaled frame time at the end of every frame and
 // samples the pose, so it goes on while the game's time scale is 0. It stops
@@ -19,7 +17,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -73,7 +70,6 @@ public:
     void PlayUnScale(const std::string& animationName, engine::WrapMode mode);
 
 private:
-    std::set<std::string> missingLogged_;  // clip names asked for and lacking, logged once each
     // The clip's state when the guards pass, else nullptr.
     engine::AnimationState* Guarded(const std::string& name);
     engine::Routine UnScaleRoutine(std::string animationName, engine::WrapMode mode);
