@@ -1,5 +1,6 @@
 # Libraries each benchmark program links, by program name.
 set(QR_BENCH_DEPS_bench_core engine_core)
+set(QR_BENCH_DEPS_bench_math engine_math)
 set(QR_BENCH_DEPS_bench_gamedata game levelmaker engine_codec engine_core)
 set(QR_BENCH_DEPS_bench_framework framework)
 set(QR_BENCH_DEPS_bench_widgets engine_widgets)

@@ -11,9 +11,7 @@ include(GNUInstallDirs)
 set(QR_APP_ID "org.quietrooms.QuietRooms")
 set(QR_PACKAGING ${CMAKE_SOURCE_DIR}/packaging/linux)
 
-if(TARGET game_bin)
-  install(PROGRAMS $<TARGET_FILE:game_bin> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME quiet-rooms)
-endif()
+install(PROGRAMS $<TARGET_FILE:game_bin> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME quiet-rooms)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quiet-rooms
         PATTERN "required-names.json" EXCLUDE)
 install(FILES ${QR_PACKAGING}/${QR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

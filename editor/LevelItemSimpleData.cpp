@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TextNumber.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -12,7 +13,6 @@
 #include "game/SimpleData.h"
 #include "game/Utility.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -39,10 +39,9 @@ std::vector<std::string_view> SplitCommas(std::string_view s) {
 }
 
 std::optional<uint8_t> ParseByte(std::string_view s) {
-    int v = -1;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || ptr != s.data() + s.size() || v < 0 || v > 255) return std::nullopt;
-    return static_cast<uint8_t>(v);
+    std::optional<int32_t> v = engine::ParseInt32(s);
+    if (!v || *v < 0 || *v > 255) return std::nullopt;
+    return static_cast<uint8_t>(*v);
 }
 
 std::optional<float> ParseFloat(std::string_view s) {

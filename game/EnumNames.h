@@ -3,10 +3,12 @@
 // EnumInfo<E> with its type name and its members in declaration order.
 #include <array>
 #include <cctype>
-#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "engine/core/TextNumber.h"
 
 namespace pellum::levelmaker {
 
@@ -37,13 +39,10 @@ std::optional<E> EnumFromText(std::string_view text) {
     };
     for (const auto& [name, v] : EnumInfo<E>::kMembers)
         if (sameIgnoringCase(name, text)) return v;
-    std::string_view digits = text;
-    if (digits.front() == '+') digits.remove_prefix(1);
-    long long n = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    std::optional<int32_t> n = engine::ParseInt32(text);
+    if (!n) return std::nullopt;
     for (const auto& [name, v] : EnumInfo<E>::kMembers)
-        if (static_cast<long long>(v) == n) return v;
+        if (static_cast<long long>(v) == *n) return v;
     return std::nullopt;
 }
 

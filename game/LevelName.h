@@ -21,6 +21,11 @@ public:
     static std::string Make(int chapter, int level);
 
     const std::string& Text() const { return text_; }
+    // Whether the name can name a level at all: its story assets, chapter
+    // card flag and save table are named by replacing its "Level", so a
+    // name without one ("Boot") is no level. Chapter levels and test levels
+    // of their own name ("Test-Level-Sight") both are.
+    bool NamesALevel() const { return text_.find("Level") != std::string::npos; }
     std::optional<int> Chapter() const { return chapter_; }
     std::optional<int> Level() const { return level_; }
     bool InChapter(int chapter) const { return chapter_ == chapter; }

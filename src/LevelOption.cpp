@@ -1,5 +1,6 @@
 #include "LevelOption.h"
 
+#include "game/LevelName.h"
 #include "game/flow/GameFlow.h"
 
 #include "engine/core/Log.h"
@@ -16,7 +17,7 @@ using orvane::indiegame::GameParam;
 using orvane::indiegame::GameState;
 
 bool IsPlayableLevel(const std::string& name) {
-    if (name.find("Level") == std::string::npos || !engine::Resources::IsSafeRelativePath(name)) return false;
+    if (!orvane::indiegame::LevelName(name).NamesALevel() || !engine::Resources::IsSafeRelativePath(name)) return false;
     if (!engine::Resources::Exists(name, {".json"})) return false;
     std::error_code ec;
     for (const std::string& root : engine::AppPaths::ContentRoots())

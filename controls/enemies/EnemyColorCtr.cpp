@@ -1,5 +1,8 @@
 #include "controls/enemies/EnemyColorCtr.h"
 
+#include "controls/enemies/EnemyLevelPips.h"
+#include "controls/enemies/Enemy_Invisible_Control.h"
+
 #include "controls/enemies/EnemyLog.h"
 
 #include "levelmaker/ItemTrace.h"
@@ -100,6 +103,9 @@ void EnemyColorCtr::SetColor(int level) {
     if (level >= 1 && level <= 4) {
         mat->SetColor("_Color", colours[level - 1]->ToColor());
         Trace(this, "colour " + std::to_string(level));
+        // The colour-blind aid counts the level in pips too; an invisible
+        // enemy must stay unseen.
+        if (!Owner()->GetComponent<Enemy_Invisible_Control>()) EnemyLevelPips::On(Owner())->SetLevel(level);
     }
     orvane::indiegame::LightTools::SwitchLightEffect(mat.get());
 }

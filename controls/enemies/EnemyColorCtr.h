@@ -4,6 +4,8 @@
 // under "ECL_" + the enemy's id, stored as an integer. Levels 1 to 4 show
 // as GameSetting::enemyColor1 .. enemyColor4 on the body ("Xiaoguai_jichu");
 // level 5 means the enemy has eaten four times and is gone from that level.
+// With the colour-blind aid, levels 1 to 4 also show as pips over a
+// visible enemy's head (EnemyLevelPips.h).
 //
 // Traces ("item", "TYPE#INDEX colour N") when colour N is shown and
 // ("item", "TYPE#INDEX gone") when the enemy leaves the level.

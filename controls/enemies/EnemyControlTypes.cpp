@@ -5,6 +5,7 @@
 #include "controls/enemies/Enemy_Aoe_Control.h"
 #include "controls/enemies/Enemy_Control.h"
 #include "controls/enemies/Enemy_Invisible_Control.h"
+#include "controls/enemies/EnemyLevelPips.h"
 #include "controls/enemies/EnemySightFan.h"
 
 #include "engine/core/TypeRegistry.h"
@@ -20,6 +21,7 @@ void RegisterEnemyControlTypes() {
     r.Register<Enemy_Invisible_Control, Enemy_Control>(ns + "Enemy_Invisible_Control");
     r.Register<Enemy_Aoe_Control, EnemyBase_Control>(ns + "Enemy_Aoe_Control");
     r.Register<EnemySightFan>(ns + "EnemySightFan");
+    r.Register<EnemyLevelPips>(ns + "EnemyLevelPips");
     r.Register<EnemyColorCtr>(ns + "EnemyColorCtr");
     r.Register<EnemyAoeEffectCtr>(ns + "EnemyAoeEffectCtr")
         .Field("range", &EnemyAoeEffectCtr::range)

@@ -38,6 +38,20 @@ int FromMiddle(int coordinate) {
 
 bool OnStripe(int coordinate, int width) { return width > 0 && 2 * FromMiddle(coordinate) < width; }
 
+// Dots sit in the middle of the gaps between stripes (on the period's
+// corners), `width` across.
+bool OnDot(int x, int y, int width) {
+    if (width <= 0) return false;
+    const int p = ColorBoxPattern::kPeriod;
+    const auto off = [p](int c) {
+        const int d = ((c % p) + p) % p;
+        return std::min(d, p - d);
+    };
+    const float dx = static_cast<float>(off(x)) + 0.5f, dy = static_cast<float>(off(y)) + 0.5f;
+    const float r = static_cast<float>(width) * 0.5f + 0.5f;
+    return dx * dx + dy * dy <= r * r;
+}
+
 }  // namespace
 
 ColorBoxPattern::Stripes ColorBoxPattern::StripesOf(engine::Color32 c) {
@@ -60,7 +74,7 @@ std::shared_ptr<engine::Texture2D> ColorBoxPattern::TextureOf(const Stripes& s) 
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             // A diagonal stripe's width across it is its run along x over sqrt 2.
-            const bool on = OnStripe(x, s.red) || OnStripe(y, s.green) ||
+            const bool on = OnStripe(x, s.red) || OnDot(x, y, s.green > 0 ? s.green + 2 : 0) ||
                             OnStripe(x + y, static_cast<int>(std::lround(s.blue * 1.41421f)));
             if (!on) continue;
             uint8_t* p = &px[(static_cast<size_t>(y) * kSize + x) * 4];

@@ -1,16 +1,17 @@
 #pragma once
 // ColorBoxPattern: the colour-blind aid on a colour box. With the player's
-// option on, every face of the box also shows its colour as stripes, one
-// direction per primary, so the colour can be read without telling hues
-// apart:
-//   red    vertical stripes    (across the face's u)
-//   green  horizontal stripes  (across the face's v)
+// option on, every face of the box also shows its colour as a pattern, one
+// kind of mark per primary, so the colour can be read without telling hues
+// apart. The kinds stay apart however a face is turned:
+//   red    straight stripes   (across the face's u)
+//   green  dots               (in the gaps between the stripes)
 //   blue   diagonal stripes
-// A merged colour shows the stripes of every primary it holds (red and
-// green make a grid, white all three). A channel below kMinChannel shows
-// none; above it the stripes grow from 2 to 5 of kSize texels as the
-// channel goes to 255, so a full red reads thicker than a half one. The
-// lines are dark on light colours and light on dark ones.
+// A merged colour shows the marks of every primary it holds (red and green
+// give stripes with dots between them, white all three). A channel below
+// kMinChannel shows none; above it the marks grow from 2 to 5 of kSize
+// texels (dots 4 to 7 across) as the channel goes to 255, so a full red
+// reads bolder than a half one. The marks are dark on light colours and
+// light on dark ones.
 //
 // The stripes are drawn on "S03_Box01_Pattern", a cube a hair outside the
 // box's faces (kLift of the "S03_Box01" body, its child), with an alpha-

@@ -137,9 +137,12 @@ void SlatesSwitch_Control::OpenWall() {
     orvane::indiegame::ISwitchControl* wall = wall_Control.Get();
     PlayerBehaviour* player = puzzles::LocalPlayer();
     const int state = player && player->FSM ? player->FSM->CurrentStateId() : -1;
-    // No cut-scene over a death, a level end or a lever tour: the wall
-    // just opens.
-    if (!player || state == PlayerState::Dead || state == PlayerState::Clear || inSequence_) {
+    // No cut-scene over a death, a level end, a lever tour or a game that
+    // stands already (the pause menu, another cut-scene: the last step's
+    // press runs on real time): the wall just opens, and whoever paused the
+    // game resumes it.
+    if (!player || state == PlayerState::Dead || state == PlayerState::Clear || inSequence_ ||
+        engine::Time::TimeScale() == 0) {
         puzzles::PlayEffect("qiangtikai");
         wall->Switch();
         return;

@@ -24,7 +24,14 @@ Quaternion Quaternion::Euler(Vector3 e) {
     return AngleAxis(e.y, Vector3::Up()) * AngleAxis(e.x, Vector3::Right()) * AngleAxis(e.z, Vector3::Forward());
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const { return FromGlm(ToGlm(*this) * ToGlm(v)); }
+// By hand: the same two cross products as glm's, but glm's quat * vec3 runs
+// over twice as slow here (bench_math, BM_RotateVectors), and this is the
+// rotation every transform direction goes through.
+Vector3 Quaternion::operator*(Vector3 v) const {
+    Vector3 q{x, y, z};
+    Vector3 t = Vector3::Cross(q, v) * 2.f;
+    return v + t * w + Vector3::Cross(q, t);
+}
 
 Quaternion Quaternion::Normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);

@@ -65,6 +65,25 @@ bool HasActiveJoystick(SceneObject* o) {
 
 Vector2 Centre(const Widget* w) { return w->LocalToScreen(w->LocalRect().Center()); }
 
+// A widget's extent on the screen, pixels.
+struct Extent {
+    float x0, y0, x1, y1;
+};
+Extent ExtentOf(const Widget* w) {
+    Vector2 c[4];
+    w->ScreenCorners(c);
+    Extent e{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vector2& p : c) {
+        e.x0 = std::min(e.x0, p.x);
+        e.y0 = std::min(e.y0, p.y);
+        e.x1 = std::max(e.x1, p.x);
+        e.y1 = std::max(e.y1, p.y);
+    }
+    return e;
+}
+// The empty space between the spans [a0, a1] and [b0, b1] (0 when they overlap).
+float Gap(float a0, float a1, float b0, float b1) { return std::max({0.f, b0 - a1, a0 - b1}); }
+
 }  // namespace
 
 SceneObject* WidgetSystem::FocusedObject() {
@@ -115,18 +134,28 @@ void WidgetSystem::MoveFocus(const std::vector<FocusStop>& stops, int dx, int dy
     for (const FocusStop& s : stops)
         if (s.object.Get() == focused_.Get()) from = &s;
     if (!from || !from->widget) return;
+    // Candidates lie beyond the focused stop's centre in the direction. The
+    // nearest is measured edge to edge, so a wide row next to a wide row
+    // beats a small widget whose centre happens to be closer: the gap along
+    // the direction plus twice the gap across it; centres break ties.
     const Vector2 c = Centre(from->widget.Get()), d{static_cast<float>(dx), static_cast<float>(dy)};
+    const Extent a = ExtentOf(from->widget.Get());
+    const bool horizontal = dx != 0;
     const FocusStop* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
+    float bestScore = std::numeric_limits<float>::max(), bestCentres = bestScore;
     for (const FocusStop& s : stops) {
         if (&s == from || !s.widget) continue;
         const Vector2 delta = Centre(s.widget.Get()) - c;
         const float along = delta.x * d.x + delta.y * d.y;
         if (along <= 1.f) continue;
         const float across = std::fabs(delta.x * d.y - delta.y * d.x);
-        const float score = along + 2.f * across;
-        if (score < bestScore) {
-            bestScore = score;
+        const Extent b = ExtentOf(s.widget.Get());
+        const float gapX = Gap(a.x0, a.x1, b.x0, b.x1), gapY = Gap(a.y0, a.y1, b.y0, b.y1);
+        const float score = horizontal ? gapX + 2.f * gapY : gapY + 2.f * gapX;
+        const float centres = along + 2.f * across;
+        if (score < bestScore - 0.5f || (score < bestScore + 0.5f && centres < bestCentres)) {
+            bestScore = std::min(score, bestScore);
+            bestCentres = centres;
             best = &s;
         }
     }

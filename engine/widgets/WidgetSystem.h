@@ -35,7 +35,8 @@
 // full-screen hit areas and screens that hold an active joystick (the
 // in-game controls, whose keys move the girl). Up/Down/Left/Right, the
 // pad's D-pad and a push of its left stick move the focus to the nearest
-// stop in that direction (a focused slider takes Left/Right as steps);
+// stop in that direction, edge to edge (a focused slider takes Left/Right
+// as steps);
 // Return, Space, Keypad Enter and "pad:a" activate it as a tap at its
 // centre would. Keys that clicked a shortcut button this frame are not
 // used again. The focus is drawn as a frame around its widget, shown from

@@ -24,6 +24,8 @@ TEST(LevelNameTest, NumbersAreReadFromTheName) {
         EXPECT_EQ(n.Text(), c.name);
     }
     EXPECT_EQ(LevelName::Make(2, 5), "Level-2-5");
+    for (const char* level : {"Level-1-1", "Test-Level-Sight", "Level-3"}) EXPECT_TRUE(LevelName(level).NamesALevel()) << level;
+    for (const char* other : {"Boot", "", "Story-1-1", "level-1-1"}) EXPECT_FALSE(LevelName(other).NamesALevel()) << other;
 }
 
 TEST(LevelNameTest, EachChapterHasItsRules) {

@@ -17,6 +17,8 @@ TEST(UtilityTest, ConvertersGiveTheDefaultForEmptyTextAndNothingForBadText) {
     EXPECT_FALSE(Utility::StringToInt32("1.5", 5));
     EXPECT_FALSE(Utility::StringToInt32("2147483648", 5));
     EXPECT_FALSE(Utility::StringToInt32("-", 5));
+    EXPECT_FALSE(Utility::StringToInt32("+-3", 5));  // one sign only
+    EXPECT_FALSE(Utility::StringToInt32("   ", 5));  // blank is not empty
     EXPECT_EQ(Utility::StringToUInt32("4294967295", 0), 4294967295u);
     EXPECT_FALSE(Utility::StringToUInt32("-1", 0));
     EXPECT_EQ(Utility::StringToSingle("", 2.5f), 2.5f);
@@ -39,6 +41,8 @@ TEST(UtilityTest, EnumsByNameIgnoringCaseOrByMemberValue) {
     EXPECT_EQ(Utility::StringToEnum("sphere", C::Default), C::Sphere);
     EXPECT_EQ(Utility::StringToEnum("3", C::Default), C::Mesh);
     EXPECT_FALSE(Utility::StringToEnum("4", C::Default));
+    EXPECT_FALSE(Utility::StringToEnum("+-3", C::Default));
+    EXPECT_EQ(Utility::StringToEnum(" +3 ", C::Default), C::Mesh);
     EXPECT_FALSE(Utility::StringToEnum("Sphere2", C::Default));
     EXPECT_EQ(Utility::StringToEnum("enemy_aoe", InteractItemType::None), InteractItemType::Enemy_Aoe);
     EXPECT_EQ(EnumToName(InteractItemType::MusicBody_SanJiaoTie), "MusicBody_SanJiaoTie");

@@ -3,7 +3,9 @@
 // invisible enemy's fades.
 #include "EnemiesHarness.h"
 
+#include "controls/enemies/EnemyLevelPips.h"
 #include "framework/Helper.h"
+#include "game/PlayerSettings.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,49 @@ TEST_F(EnemyColorTest, StoredLevelsShowTheirColourAndRiseByOneUpToFive) {
                 << id << ": the colour changes on the next attempt only";
         }
     }
+}
+
+// The colour-blind aid counts the level in pips over a visible enemy's
+// head, following the option mid-level; an invisible enemy shows none.
+TEST_F(EnemyColorTest, WithTheColourAidTheLevelShowsAsThatManyPips) {
+    PlayerSettings::ResetForTests();
+    std::vector<std::pair<Enemy_Control*, int>> enemies;
+    for (int level = 1; level <= 4; ++level) {
+        const std::string id = "p" + std::to_string(level);
+        Table().Set("ECL_" + id, engine::JsonValue(level));
+        enemies.push_back({h.AddEnemy<Enemy_Control>(InteractItemType::Enemy, {float(level) * 2 - 6, 0, 6}, 0,
+                                                     EnemiesHarness::WithId(id)),
+                           level});
+    }
+    Table().Set("ECL_i", engine::JsonValue(3));
+    auto* invisible = h.AddEnemy<Enemy_Invisible_Control>(InteractItemType::Enemy_Invisible, {4, 0, 6}, 0,
+                                                          EnemiesHarness::WithId("i"));
+    ASSERT_TRUE(invisible);
+    h.RunFrames(2);
+    for (auto [e, level] : enemies) {
+        auto* pips = e->Owner()->GetComponent<EnemyLevelPips>();
+        ASSERT_TRUE(pips) << level;
+        EXPECT_EQ(pips->Level(), level);
+        EXPECT_EQ(pips->Shown(), 0) << "off by default";
+    }
+    PlayerSettings::Current().colourBlindAid = true;
+    h.RunFrames(1);
+    for (auto [e, level] : enemies) {
+        auto* pips = e->Owner()->GetComponent<EnemyLevelPips>();
+        EXPECT_EQ(pips->Shown(), level);
+        int active = 0;
+        for (int i = 1; i <= EnemyLevelPips::kMaxPips; ++i) {
+            engine::Transform* pip = pellum::common::Helper::FindChildByName(e->GetTransform(), "Pip" + std::to_string(i));
+            ASSERT_TRUE(pip);
+            active += pip->Owner()->ActiveInHierarchy();
+        }
+        EXPECT_EQ(active, level) << "pips drawn";
+    }
+    EXPECT_FALSE(invisible->Owner()->GetComponent<EnemyLevelPips>()) << "an invisible enemy stays unseen";
+    PlayerSettings::Current().colourBlindAid = false;
+    h.RunFrames(1);
+    for (auto [e, level] : enemies) EXPECT_EQ(e->Owner()->GetComponent<EnemyLevelPips>()->Shown(), 0);
+    PlayerSettings::ResetForTests();
 }
 
 TEST_F(EnemyColorTest, FourMealsStepThroughTheFourColoursAndTheFifthAttemptHasNoEnemy) {

@@ -1,7 +1,8 @@
 // The colour-blind aid on colour boxes, drawn by the OpenGL backend (SDL's
 // offscreen driver) and seen from straight above: with the option on, the
-// top face shows stripes across x for red, across z for green and both for
-// a merged yellow, where the same frame with the option off shows none;
+// top face shows stripes across x for red, dots for green (marks both ways,
+// with clear lines between them) and both for a merged yellow, where the
+// same frame with the option off shows none;
 // turning the option off mid-level takes them away again. And the levers'
 // symbols that stand in for their knobs' tints.
 #include "PuzzleHarness.h"
@@ -191,8 +192,11 @@ TEST_F(ColorBoxPatternGlTest, StripesShowEachPrimaryOnTheFaceAndAMergedColourSho
     EXPECT_TRUE(redPattern->Shown());
     EXPECT_TRUE(StripedAcross(*on, *off, r, true)) << "red: stripes across x";
     EXPECT_TRUE(PlainAcross(*on, *off, r, false)) << "red: none across z";
-    EXPECT_TRUE(PlainAcross(*on, *off, g, true)) << "green: none across x";
-    EXPECT_TRUE(StripedAcross(*on, *off, g, false)) << "green: stripes across z";
+    EXPECT_TRUE(StripedAcross(*on, *off, g, true)) << "green: dots across x";
+    EXPECT_TRUE(StripedAcross(*on, *off, g, false)) << "and across z";
+    EXPECT_EQ(Runs(*on, *off, g, true).second, 0) << "green: dots, not lines: some rows miss them";
+    EXPECT_EQ(Runs(*on, *off, g, false).second, 0) << "and some columns";
+    EXPECT_GE(Runs(*on, *off, r, true).second, 3) << "red: every row crosses its stripes";
 
     // The merge gives the surviving box the sum of both colours; the stripes
     // follow in the next frame.

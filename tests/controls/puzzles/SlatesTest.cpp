@@ -148,6 +148,22 @@ TEST_F(SlatesTest, TheFaintLineJoinsAStarToItsMirrorWhereverTheyAre) {
     }
 }
 
+TEST_F(SlatesTest, ALastStepEndingWhileTheGameStandsOpensTheWallWithoutACutScene) {
+    Step(3);
+    Step(1);
+    // On the last slate, then the pause menu: the press ends on real time.
+    pb->GetTransform()->SetPosition({6, 0, 0});
+    h.RunFrames(3);
+    engine::Time::SetTimeScale(0);  // as the pause menu does
+    ASSERT_TRUE(RunUntil(" solved", 3));
+    EXPECT_TRUE(h.log.Contains("Open Door!"));
+    ASSERT_TRUE(RunUntil(" NoBorderWall", 4)) << "the wall opens all the same";
+    h.RunFrames(10);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.f) << "the pause stands until its menu resumes";
+    EXPECT_TRUE(h.Traced(" resume").empty()) << "no cut-scene ran";
+    engine::Time::SetTimeScale(1);
+}
+
 TEST_F(SlatesTest, TheRightOrderOpensTheWallThroughTheCutScene) {
     Step(3);
     Step(1);

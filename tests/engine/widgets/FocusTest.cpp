@@ -8,6 +8,7 @@
 #include "engine/widgets/TouchControls.h"
 
 #include <any>
+#include <tuple>
 
 using namespace engine;
 
@@ -119,6 +120,31 @@ TEST_F(Focus, AScreenWithAnActiveJoystickIsNoFocusScreenSoArrowsStayWithThePlaye
     Press("Down");
     Press("Return");
     EXPECT_EQ(Focused(), "");
+}
+
+// Two columns of wide rows with a short slider up and to the right of the
+// left column's third row (as on the options screen): Right from a row
+// goes to the row beside it, though the slider's centre is nearer.
+TEST_F(Focus, ArrowsMeasureEdgeToEdgeSoAWideRowReachesTheRowBesideIt) {
+    SceneObject* table = Make("UI_Table");
+    table->AddComponent<Panel>()->depth = 10;
+    table->AddComponent<UI_FocusFake>();
+    for (auto [name, pos, w] : {std::tuple{"Mute", Vector2{-320, 170}, 260.f}, {"Language", Vector2{-240, -4}, 420.f},
+                                {"FullScreen", Vector2{-240, -62}, 420.f}, {"Gentle", Vector2{240, -4}, 420.f},
+                                {"Motion", Vector2{240, -62}, 420.f}})
+        Make(name, table, pos, w, 56)->AddComponent<Button>();
+    Make("Volume", table, {-110, 112}, 150, 40)->AddComponent<Slider>();
+    Frames();
+    struct Step {
+        const char* key;
+        const char* then;
+    };
+    const Step steps[] = {{"Down", "Mute"},        {"Right", "Volume"}, {"Down", "Language"}, {"Right", "Gentle"},
+                          {"Down", "Motion"},      {"Left", "FullScreen"}, {"Up", "Language"}, {"Up", "Volume"}};
+    for (const Step& s : steps) {
+        Press(s.key);
+        EXPECT_EQ(Focused(), s.then) << "after " << s.key;
+    }
 }
 
 TEST_F(Focus, AFocusedSliderStepsWithLeftAndRightAndTheStickMovesOneStopPerPush) {

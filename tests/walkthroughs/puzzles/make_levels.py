@@ -111,6 +111,19 @@ LEVELS = {
         wall((11, 0, 0), "door", 90),
         item("SlatesSwitch", (1, 0, -3), 0, d1="3,1,2", d2="door", d3="2"),
     ]),
+    # Damaged records: a box colour of two parts, a box mode that is not a
+    # number, a lever naming nothing, a wall whose corner record does not
+    # parse, a star id that is not a number, a slate switch whose wall does
+    # not exist (its order is the one slate "1").
+    "Test-Level-PuzzleBroken": ([], [
+        color_box((4, 0, 3), "short", True, (255, 0)),
+        item("ColorBox", (7, 0, 3), d1="nomode", d2="abc", d3="0,0,255,255"),
+        item("WallSwitch", (2, 0, -3), 0, d1="nothing"),
+        item("Wall", (10, 0, 3), 90, scale=(3, 1, 0.4), d1="w", d3="{positions"),
+        item("Star", (6, 0, 5.5), d1="x1", d2="1.2"),
+        item("StarSlates", (5, 0, -3), d1="1"),
+        item("SlatesSwitch", (8, 0, -3), 0, d1="1", d2="gone", d3="1"),
+    ]),
 }
 
 
