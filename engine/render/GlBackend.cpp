@@ -287,6 +287,7 @@ private:
     std::map<GLuint, std::pair<std::string, std::string>> sources_;
     std::shared_ptr<DrawListExport> pendingCapture_;
     std::unique_ptr<gl::Capture> capture_;
+    GLsync inFlight_ = nullptr;  // the last presented frame's fence
 };
 
 bool GlBackend::Init(const WindowOptions& options, std::string& error) {
@@ -377,6 +378,7 @@ bool GlBackend::Init(const WindowOptions& options, std::string& error) {
 
 GlBackend::~GlBackend() {
     if (!window_) return;
+    if (inFlight_) glDeleteSync(inFlight_);
     for (auto& [k, p] : programs_) glDeleteProgram(p->id);
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
@@ -1129,7 +1131,17 @@ void GlBackend::Present() {
         capture_->Finish(w, h);
         capture_.reset();
     }
+    // At most one frame in flight: the software rasteriser (and a driver
+    // without vsync) would otherwise queue frame after frame, each holding
+    // its own copies of the frame's data, and memory and input latency grow
+    // with the queue.
+    if (inFlight_) {
+        glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+        glDeleteSync(inFlight_);
+        inFlight_ = nullptr;
+    }
     window_->Swap();
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (++frames_ % 120 == 0) CollectGarbage();
     const int cap = window_->FrameCap();
     // With vsync the display paces the frames; a cap below the usual

@@ -14,8 +14,9 @@ namespace engine {
 namespace {
 
 // libmpv and the two hundred libraries behind it are loaded with the first
-// video, not at start-up: a run that plays none (every headless run) never
-// maps them, and the boot does not wait for their relocation.
+// video: a run that plays none (every headless run) never maps them, and
+// the boot does not wait for their relocation. They stay loaded (some of
+// them leave threads and exit handlers behind that a dlclose would cut off).
 struct MpvApi {
     decltype(&::mpv_create) create = nullptr;
     decltype(&::mpv_set_option_string) set_option_string = nullptr;
@@ -31,51 +32,77 @@ struct MpvApi {
     decltype(&::mpv_get_property) get_property = nullptr;
     decltype(&::mpv_error_string) error_string = nullptr;
     decltype(&::mpv_terminate_destroy) terminate_destroy = nullptr;
-    bool ok = false;
 };
 
-// nullptr (an error line, once) when libmpv cannot be loaded.
-const MpvApi* Mpv() {
-    static const MpvApi api = [] {
-        MpvApi a;
-        void* lib = dlopen("libmpv.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) lib = dlopen("libmpv.so", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* why = dlerror();
-            Log::Error(std::string("video: libmpv cannot be loaded: ") + (why ? why : "not found"));
-            return a;
-        }
-        bool all = true;
-        auto load = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            all = all && fn;
-        };
-        load(a.create, "mpv_create");
-        load(a.set_option_string, "mpv_set_option_string");
-        load(a.request_log_messages, "mpv_request_log_messages");
-        load(a.initialize, "mpv_initialize");
-        load(a.render_context_create, "mpv_render_context_create");
-        load(a.render_context_set_update_callback, "mpv_render_context_set_update_callback");
-        load(a.render_context_update, "mpv_render_context_update");
-        load(a.render_context_render, "mpv_render_context_render");
-        load(a.render_context_free, "mpv_render_context_free");
-        load(a.command, "mpv_command");
-        load(a.wait_event, "mpv_wait_event");
-        load(a.get_property, "mpv_get_property");
-        load(a.error_string, "mpv_error_string");
-        load(a.terminate_destroy, "mpv_terminate_destroy");
-        if (!all) Log::Error("video: libmpv lacks functions the player needs");
-        a.ok = all;
-        return a;
-    }();
-    return api.ok ? &api : nullptr;
+struct MpvLibrary {
+    void* handle = nullptr;
+    int users = 0;
+    MpvApi api;
+};
+MpvLibrary& Library() {
+    static MpvLibrary lib;
+    return lib;
+}
+const MpvApi* Mpv() { return &Library().api; }
+
+// Loads libmpv (once); false (an error line) when it cannot be.
+bool AcquireMpv() {
+    MpvLibrary& lib = Library();
+    if (lib.handle) {
+        ++lib.users;
+        return true;
+    }
+    void* handle = dlopen("libmpv.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) handle = dlopen("libmpv.so", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        Log::Error(std::string("video: libmpv cannot be loaded: ") + (why ? why : "not found"));
+        return false;
+    }
+    MpvApi a;
+    bool all = true;
+    auto load = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+        all = all && fn;
+    };
+    load(a.create, "mpv_create");
+    load(a.set_option_string, "mpv_set_option_string");
+    load(a.request_log_messages, "mpv_request_log_messages");
+    load(a.initialize, "mpv_initialize");
+    load(a.render_context_create, "mpv_render_context_create");
+    load(a.render_context_set_update_callback, "mpv_render_context_set_update_callback");
+    load(a.render_context_update, "mpv_render_context_update");
+    load(a.render_context_render, "mpv_render_context_render");
+    load(a.render_context_free, "mpv_render_context_free");
+    load(a.command, "mpv_command");
+    load(a.wait_event, "mpv_wait_event");
+    load(a.get_property, "mpv_get_property");
+    load(a.error_string, "mpv_error_string");
+    load(a.terminate_destroy, "mpv_terminate_destroy");
+    if (!all) {
+        Log::Error("video: libmpv lacks functions the player needs");
+        dlclose(handle);
+        return false;
+    }
+    lib.handle = handle;
+    lib.api = a;
+    lib.users = 1;
+    return true;
+}
+
+void ReleaseMpv() {
+    MpvLibrary& lib = Library();
+    if (lib.users > 0) --lib.users;
 }
 
 class MpvDecoder : public VideoDecoder {
 public:
+    // The library is held from here to the end of the destructor.
+    MpvDecoder() = default;
     ~MpvDecoder() override {
         if (render_) Mpv()->render_context_free(render_);
         if (mpv_) Mpv()->terminate_destroy(mpv_);
+        ReleaseMpv();
     }
 
     bool Init(const std::string& file, bool loop) {
@@ -170,7 +197,7 @@ private:
 }  // namespace
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& file, bool loop) {
-    if (!Mpv()) return nullptr;
+    if (!AcquireMpv()) return nullptr;
     auto d = std::make_unique<MpvDecoder>();
     if (!d->Init(file, loop)) return nullptr;
     return d;

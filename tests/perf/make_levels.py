@@ -71,8 +71,12 @@ def items(mode):
     for n in range(40):
         x, z = spots[n]
         kind = KINDS[n % len(KINDS)]
-        extra = {"simpleData3": "0.9,0.35,0.3,1"} if kind == "ColorBox" else {}
-        out.append(item(kind, (x, 0, z), (n * 45) % 360, simpleData=str(n), **extra))
+        data = {"simpleData": str(n)}
+        if kind == "ColorBox":
+            data["simpleData3"] = "0.9,0.35,0.3,1"
+        if kind == "DynamicHideArea":
+            data["simpleData"] = "1,2,2,0.5"  # begin, stay, hide, animation seconds
+        out.append(item(kind, (x, 0, z), (n * 45) % 360, **data))
     # 20 enemies north of the inner wall.
     for n in range(20):
         x = -18 + (n % 10) * 4
