@@ -64,11 +64,83 @@ void GameSetting::RegisterType() {
         .Field("floatAJumpTime", &G::floatAJumpTime);
 }
 
+const std::string& GameSetting::BuiltInText() {
+    // The shipped tuning (content/Resources/Config/GameSetting.json); a
+    // test keeps the two equal.
+    static const std::string text = std::string("{") +
+    R"QR("testParam":0,)QR"
+    R"QR("playerRunSpeed":3.6,)QR"
+    R"QR("playerWalkSpeed":1.6,)QR"
+    R"QR("playerTurnSpeed":540,)QR"
+    R"QR("playerTurn2Speed":180,)QR"
+    R"QR("playerHurtMoveSpeed":1.2,)QR"
+    R"QR("enemyRunSpeed":3.7,)QR"
+    R"QR("enemyWalkSpeed":1.1,)QR"
+    R"QR("enemyTurnSpeed":240,)QR"
+    R"QR("enemyEarRange":4,)QR"
+    R"QR("enemyEyeRange":6,)QR"
+    R"QR("enemyColor1":{"r":170,"g":178,"b":218,"a":255},)QR"
+    R"QR("enemyColor2":{"r":230,"g":196,"b":104,"a":255},)QR"
+    R"QR("enemyColor3":{"r":234,"g":128,"b":60,"a":255},)QR"
+    R"QR("enemyColor4":{"r":204,"g":44,"b":48,"a":255},)QR"
+    R"QR("enemyDieTime":1.5,)QR"
+    R"QR("cameraFOV1":6,)QR"
+    R"QR("cameraMoveSpeed":8,)QR"
+    R"QR("waterSoundRange":7,)QR"
+    R"QR("aoeEnemyRunSpeed":3.6,)QR"
+    R"QR("aoeEnemyWalkSpeed":1,)QR"
+    R"QR("aoeEnemyTurnSpeed":200,)QR"
+    R"QR("aoeEnemyEyeRange":5,)QR"
+    R"QR("aoeEnemyAttackBeforeTime":0.6,)QR"
+    R"QR("aoeEnemyAttackTime":0.4,)QR"
+    R"QR("aoeEnemyAttackAfterTime":1,)QR"
+    R"QR("aoeEnemyAttackDistance":1.8,)QR"
+    R"QR("aoeEnemyDamageRange":2.5,)QR"
+    R"QR("aoeEnemyAttackEffectTime":0.8,)QR"
+    R"QR("aoeEnemyEarRange":4,)QR"
+    R"QR("slatesBaseTime":0.5,)QR"
+    R"QR("colorBoxMergeDistance":1.05,)QR"
+    R"QR("colorBoxMergeSpeed":2,)QR"
+    R"QR("colorBoxMoveSpeed":1.5,)QR"
+    R"QR("colorBoxHide_R":200,)QR"
+    R"QR("colorBoxHide_G":200,)QR"
+    R"QR("colorBoxHide_B":200,)QR"
+    R"QR("invisibleEnemyFadeTime":1,)QR"
+    R"QR("eyeAnimTime":0.8,)QR"
+    R"QR("staffSpeed":40,)QR"
+    R"QR("blackScreenTime":0.6,)QR"
+    R"QR("drawLineInterval":0.05,)QR"
+    R"QR("drawLineRadius":0.08,)QR"
+    R"QR("seaUpdateInterval":0.1,)QR"
+    R"QR("floatAJumpInterval":0.4,)QR"
+    R"QR("floatAJumpTime":0.8)QR" + "}";
+    return text;
+}
+
 void GameSetting::Load() {
     std::optional<std::string> text = engine::Resources::LoadText(kResourcePath);
     if (!text) {
         engine::Log::Error("GameSetting: the resource \"" + kResourcePath + "\" is missing; settings unchanged");
         return;
+    }
+    // A field the resource lacks takes its built-in value: a speed left at
+    // 0 would leave her standing.
+    engine::JsonParseResult given = engine::ParseJson(*text, {.lenient = true});
+    engine::JsonParseResult builtIn = engine::ParseJson(BuiltInText());
+    if (given && given.value->IsObject() && builtIn && builtIn.value->IsObject()) {
+        engine::JsonObject missing;
+        std::string names;
+        for (const auto& [key, value] : builtIn.value->AsObject()) {
+            if (given.value->AsObject().Find(key)) continue;
+            missing.Set(key, value);
+            names += (names.empty() ? "" : ", ") + key;
+        }
+        if (!names.empty()) {
+            engine::Log::Warning("GameSetting: \"" + kResourcePath + "\" lacks " + std::to_string(missing.Size()) +
+                                 " fields (" + names + "); they take their built-in values");
+            RegisterType();
+            engine::FromJsonOverwrite(*this, engine::JsonValue(std::move(missing)));
+        }
     }
     LoadFromText(*text);
 }

@@ -63,8 +63,11 @@ public:
     float floatAJumpTime = 0;
 
     // Overwrites the fields from the resource. A missing or damaged resource
-    // is logged and leaves every field as it was.
+    // is logged and leaves every field as it was. Fields the resource lacks
+    // take their built-in values (BuiltInText), with one warning naming them.
     void Load();
+    // The built-in values of every field: the shipped resource's text.
+    static const std::string& BuiltInText();
     // Overwrites the fields from a JSON text; false (logged) when it is not
     // a JSON object. Read leniently: a byte that is not UTF-8 reads as
     // U+FFFD (warning), and a value holding a number beyond single

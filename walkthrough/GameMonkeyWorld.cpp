@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 namespace orvane::indiegame::walk {
@@ -255,23 +256,33 @@ std::string GameMonkeyWorld::CheckTime(double now) {
 
 namespace {
 
-constexpr double kEntryWindow = 1.0;  // s after a level's entry for the counts to come back
+constexpr double kEntryWindow = 2.0;  // s after a level's entry for the leftovers to go
 
 // Live objects (the loaded scenes and the kept ones, not the templates)
-// by the name of their root. Pooled objects (in or out of their pool) are
+// by the name of their root and the child below it. Pooled objects (in or out of their pool) are
 // left out: a pool keeps what it made and hands it out again.
-std::map<std::string, size_t> ObjectsByRoot() {
+// Only objects up to `maxId` (made before it) are counted; *maxIdOut gets
+// the highest id seen.
+std::map<std::string, size_t> ObjectsByRoot(int maxId, int* maxIdOut) {
     std::vector<engine::SceneObject*> all;
     engine::Engine::Get().CollectObjects(all, true);
     std::map<std::string, size_t> out;
     for (engine::SceneObject* o : all) {
+        if (maxIdOut) *maxIdOut = std::max(*maxIdOut, o->GetInstanceID());
+        if (o->GetInstanceID() > maxId) continue;
         const engine::Transform* t = o->GetTransform();
         bool pooled = false;
         for (const engine::Transform* up = t; up && !pooled; up = up->Parent())
             pooled = up->Owner()->GetComponent<AssetPoolingItem>() != nullptr;
         if (pooled) continue;
-        while (t->Parent()) t = t->Parent();
-        ++out[t->Owner()->Name()];
+        // By root and the child below it ("UIRootAnchor/UI_Main"): a grown
+        // group then names the screen or the part that grew.
+        const engine::Transform* below = nullptr;
+        while (t->Parent()) {
+            below = t;
+            t = t->Parent();
+        }
+        ++out[t->Owner()->Name() + (below ? "/" + below->Owner()->Name() : std::string())];
     }
     return out;
 }
@@ -287,10 +298,14 @@ size_t Total(const std::map<std::string, size_t>& counts) {
 std::string GameMonkeyWorld::CheckCounts(double now) {
     if (!entryPending_) return {};
     Baseline& b = baselines_[entryLevel_];
-    std::map<std::string, size_t> objects = ObjectsByRoot();
+    const bool first = entryStart_ < 0;
+    int maxId = 0;
+    std::map<std::string, size_t> objects =
+        ObjectsByRoot(first ? std::numeric_limits<int>::max() : entryMaxId_, first ? &maxId : nullptr);
     const size_t total = Total(objects), routines = engine::Engine::Get().Routines().Count();
-    if (entryStart_ < 0) {
+    if (first) {
         entryStart_ = now;
+        entryMaxId_ = maxId;
         ++b.entries;
         char buf[200];
         std::snprintf(buf, sizeof buf, "monkey: %s entry %d: objects %zu, routines %zu", entryLevel_.c_str(),
@@ -316,7 +331,8 @@ std::string GameMonkeyWorld::CheckCounts(double now) {
         return {};
     }
     // What the last level left on its way out (effects on a timer, a
-    // fading routine) may take a moment to go.
+    // fading routine) may take a moment to go; what the new level makes in
+    // that time (the girl, her camera, the main screen) is not counted.
     if (now - entryStart_ < kEntryWindow) return {};
     entryPending_ = false;
     return entryLevel_ + " entry " + std::to_string(b.entries) + " is above the level's baseline " +

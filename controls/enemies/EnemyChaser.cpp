@@ -322,7 +322,9 @@ engine::Routine EnemyChaser<State>::Searching() {
     co_await RotateTo(bornEuler);
     StartIdleMotion();
     while (state == State::Searching) {
-        if (engine::Transform* girl = GetEyeTarget()) {
+        // Once the level is clear a chase would end at its first step, so
+        // none starts (the two states would flip every search step).
+        if (engine::Transform* girl = EndPoint_Control::IsClear() ? nullptr : GetEyeTarget()) {
             ChangeState(State::FollowTarget, girl);
             co_return;
         }
@@ -367,7 +369,7 @@ engine::Routine EnemyChaser<State>::FindTarget() {
     Cross("Standby");
     StartRoutine(StandSearching(), "StandSearching");
     while (state == State::FindTarget) {
-        if (engine::Transform* girl = GetEyeTarget()) {
+        if (engine::Transform* girl = EndPoint_Control::IsClear() ? nullptr : GetEyeTarget()) {
             ChangeState(State::FollowTarget, girl);
             co_return;
         }
@@ -388,7 +390,7 @@ engine::Routine EnemyChaser<State>::StandSearching() {
 
 template <class State>
 void EnemyChaser<State>::OnHearedPlayer(UnitBehaviour* ub) {
-    if (!ub || HearingIgnored()) return;
+    if (!ub || HearingIgnored() || EndPoint_Control::IsClear()) return;
     ChangeState(State::FollowTarget, ub->GetTransform());
 }
 

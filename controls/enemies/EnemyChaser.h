@@ -20,17 +20,19 @@
 //                 (measured on the ground plane), clears the path, turns to
 //                 bornEuler, starts the patrol (IIParam_Move) or the
 //                 look-around (simpleData pause, simpleData2 turns), then
-//                 watches every searchInterval: seen -> FollowTarget.
+//                 watches every searchInterval: seen -> FollowTarget
+//                 (not once the level is cleared).
 //   FollowTarget  motion gone, "Run"; every searchInterval: level cleared
 //                 -> Searching; faces the target; not seen -> FindTarget;
 //                 else OnSeenWhileChasing, then runs (agent destination =
 //                 the target's position at the run speed).
 //   FindTarget    motion gone, agent held, "Standby", StandSearching beside
-//                 it; watches every searchInterval: seen -> FollowTarget.
+//                 it; watches every searchInterval: seen -> FollowTarget
+//                 (not once the level is cleared).
 //   StandSearching  2 s, turn -91 degrees, 4 s, turn 179 degrees, 4 s,
 //                 -> Searching.
 // Hearing ("OnHearedPlayer" with the girl's UnitBehaviour*) starts a
-// chase unless HearingIgnored().
+// chase unless HearingIgnored() or the level is cleared.
 //
 // Sight: SearchDensity rays from position + eyeHeight up, from -lookAngle/2
 // (the enemy's left) in steps of lookAngle / SearchDensity (to +42 degrees

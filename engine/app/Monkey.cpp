@@ -12,6 +12,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kOffLevelPatience = 20;  // seconds off the wanted level before asking again
 constexpr double kAskAgainAfter = 15;     // seconds between two asks for a level
+constexpr double kTapSettle = 1.5;        // seconds after a tap before a level is asked for
 }  // namespace
 
 long long ResidentKilobytes() {
@@ -88,6 +89,7 @@ void MonkeyPlayer::Taps(double now) {
     if (targets.empty()) return;
     const size_t i = std::uniform_int_distribution<size_t>(0, targets.size() - 1)(rng_);
     Push(InputEvent::Kind::Tap, targets[i]);
+    lastTap_ = now;
 }
 
 void MonkeyPlayer::Keys(double now) {
@@ -115,7 +117,9 @@ void MonkeyPlayer::AppPause(double now) {
 }
 
 void MonkeyPlayer::Levels(double now) {
-    if (levels_.empty()) return;
+    // A tap's action may come a moment later (a button's underline
+    // animation); a level asked for meanwhile would race it as no player can.
+    if (levels_.empty() || now - lastTap_ < kTapSettle) return;
     const double dwell = seconds_ / static_cast<double>(levels_.size());
     if (levels_.size() > 1 && now - levelSince_ >= dwell && levelIndex_ + 1 < levels_.size()) {
         ++levelIndex_;

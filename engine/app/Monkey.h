@@ -17,7 +17,8 @@
 //   app pause        now and then, resumed 0.1-2 s later.
 // Levels: the world's Levels() are played in turn, SECONDS / count each;
 // when the game has stayed off the wanted level for 20 s (a tap went to the
-// menu), the monkey asks for it again as the level map would.
+// menu), the monkey asks for it again as the level map would (never within
+// 1.5 s of a tap, whose action may still be on its way).
 //
 // Ending: after SECONDS of game-loop time (frames / 60 headless) the run
 // ends with an application quit and the log line "monkey: N s played, no
@@ -98,6 +99,7 @@ private:
     // Action button: down until buttonUp_, next press at nextPress_.
     bool buttonDown_ = false;
     double buttonUp_ = 0, nextPress_ = 1;
+    double lastTap_ = -100;
     double nextTap_ = 3, nextEscape_ = 25, nextAppPause_ = 40, appResume_ = -1;
     bool escapeDown_ = false;
     // Levels.

@@ -16,6 +16,8 @@
 #include "engine/widgets/WidgetSystem.h"
 #include "engine/widgets/WidgetTypes.h"
 
+#include <cstdlib>
+
 namespace engine {
 
 void RegisterEngineTypes() {
@@ -35,7 +37,25 @@ public:
     explicit StandardPlatform(WindowOptions window) : window_(std::move(window)) {}
     bool Start(Engine& engine, const AppOptions& o) override {
         engine_ = &engine;
-        if (o.headless) {
+        if (o.headless && !o.screenshots.empty()) {
+            // Screenshots of a headless run are drawn for real, into a hidden
+            // window on SDL's offscreen driver (no display needed); the frames
+            // still step by exactly 1/60 s and nothing waits for vsync.
+            if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            WindowOptions shots = window_;
+            shots.width = 1280;  // the null renderer's screen: same layout either way
+            shots.height = 720;
+            shots.fullScreen = false;
+            shots.hidden = true;
+            shots.vsync = false;
+            shots.frameCap = 0;
+            render_ = RenderSystem::CreateWindowed(shots);
+            if (!render_) {
+                Log::Error("--screenshot in a headless run needs an offscreen OpenGL context, and none could be made");
+                return false;
+            }
+            audio_ = AudioSystem::CreateNull();
+        } else if (o.headless) {
             render_ = RenderSystem::CreateNull();
             audio_ = AudioSystem::CreateNull();
         } else {

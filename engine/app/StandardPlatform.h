@@ -2,7 +2,10 @@
 // The platform of the game binary: every engine system, with real devices
 // in a window and null ones for --headless.
 //   headless  null renderer (never touches SDL video), null sound device,
-//             no video decoding
+//             no video decoding; with --screenshot the renderer is the
+//             OpenGL one in a hidden window on SDL's offscreen driver, so
+//             the pictures show the frame (the run fails at start, exit
+//             status 1, when no such context can be made)
 //   window    SDL window with OpenGL 3.3, OpenAL (null sound device when
 //             there is no sound card), video decoding
 // Physics, navigation and the widget layer run the same in both.

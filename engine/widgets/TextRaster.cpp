@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <cstdlib>
+#include <filesystem>
 
 #include <algorithm>
 #include <fstream>
@@ -83,7 +85,8 @@ std::string RightTrim(std::string s) {
 }  // namespace
 
 struct TextRaster::Impl {
-    std::string path = TextRaster::kDefaultFontPath;
+    // QR_FONT names another font file (testing, or a system without the default).
+    std::string path = std::getenv("QR_FONT") && *std::getenv("QR_FONT") ? std::getenv("QR_FONT") : TextRaster::kDefaultFontPath;
     int face = 0;
     bool tried = false;
     bool ok = false;
@@ -105,19 +108,53 @@ struct TextRaster::Impl {
             }
             ttfInit = true;
         }
-        // FreeType reads the file as it needs it: the font (several MB for
-        // the CJK face) is never held in memory whole.
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::string wanted = path;
+        std::string why;
+        if (Open(wanted, why)) return ok;
+        // Another font of the system rather than blank labels.
+        for (const std::string& other : SystemFonts()) {
+            std::string ignored;
+            if (other == wanted || !Open(other, ignored)) continue;
+            Log::Error("UI font \"" + wanted + "\" " + why + "; using \"" + other +
+                       "\" instead (some characters may not show)");
+            face = 0;
+            return ok;
+        }
+        path = wanted;
+        Log::Error("UI font \"" + wanted + "\" " + why + "; labels will be blank");
+        return ok;
+    }
+
+    // Makes `file` the font if it can be read and opened; false (and why)
+    // when it cannot. FreeType reads the file as it needs it: the font
+    // (several MB for the CJK face) is never held in memory whole.
+    bool Open(const std::string& file, std::string& why) {
+        CloseFonts();
+        path = file;
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
         if (!in || in.tellg() <= 0) {
-            Log::Error("UI font \"" + path + "\" cannot be read; labels will be blank");
+            why = "cannot be read";
             return ok = false;
         }
         ok = true;
         if (!Font(16)) {
-            Log::Error("UI font \"" + path + "\" cannot be opened: " + TTF_GetError());
+            why = std::string("cannot be opened: ") + TTF_GetError();
             ok = false;
         }
         return ok;
+    }
+
+    // TrueType and OpenType files under the system font folder, in name order.
+    static std::vector<std::string> SystemFonts() {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/fonts", ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            const std::string ext = it->path().extension().string();
+            if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") out.push_back(it->path().string());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     TTF_Font* Font(int size) {

@@ -7,7 +7,9 @@
 //
 // Line breaking: at '\n'; with a wrap width, greedily at spaces and between
 // CJK characters, and inside a word that alone is too wide.
-// Main thread only. A missing font logs one error; text then draws nothing.
+// Main thread only. A font that cannot be read or opened logs one error
+// and another font of /usr/share/fonts takes its place; with none, text
+// draws nothing. QR_FONT in the environment names the font file to use.
 #include "engine/render/Texture2D.h"
 
 #include <memory>

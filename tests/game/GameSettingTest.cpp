@@ -95,6 +95,38 @@ TEST(GameSettingTest, ShippedSettingsGiveEveryFieldAValue) {
     EXPECT_EQ(s.enemyColor4.a, 255);
 }
 
+// The built-in values are the shipped ones, field for field.
+TEST(GameSettingTest, BuiltInValuesAreTheShippedOnes) {
+    std::ifstream f(std::filesystem::path(std::getenv("QR_CONTENT")) / "Resources/Config/GameSetting.json");
+    std::stringstream text;
+    text << f.rdbuf();
+    auto shipped = engine::ParseJson(text.str());
+    auto builtIn = engine::ParseJson(GameSetting::BuiltInText());
+    ASSERT_TRUE(shipped && builtIn) << builtIn.error;
+    EXPECT_EQ(engine::WriteJson(*builtIn.value), engine::WriteJson(*shipped.value));
+}
+
+// A settings resource that lacks fields: one warning names them, and they
+// take the built-in values (she can still walk); the fields it has win.
+TEST(GameSettingTest, FieldsTheResourceLacksTakeTheirBuiltInValues) {
+    auto root = std::filesystem::temp_directory_path() / ("qr_settings_lack_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Resources/Config");
+    std::ofstream(root / "Resources/Config/GameSetting.json") << R"({"playerRunSpeed": 5, "enemyEarRange": 9})";
+    engine::AppPaths::Configure(root.string());
+    engine::LogCapture log;
+    GameSetting s;
+    s.Load();
+    EXPECT_EQ(log.Count("warning: GameSetting: \"Config/GameSetting\" lacks 44 fields (testParam, playerWalkSpeed,"), 1)
+        << (log.Lines().empty() ? "" : log.Lines()[0]);
+    EXPECT_EQ(s.playerRunSpeed, 5.f);
+    EXPECT_EQ(s.enemyEarRange, 9.f);
+    EXPECT_FLOAT_EQ(s.playerWalkSpeed, 1.6f);
+    EXPECT_EQ(s.enemyColor4.a, 255);
+    EXPECT_GT(s.blackScreenTime, 0);
+    engine::AppPaths::Configure(std::getenv("QR_CONTENT") ? std::getenv("QR_CONTENT") : "");
+    std::filesystem::remove_all(root);
+}
+
 TEST(GameSettingTest, MissingResourceIsLogged) {
     auto root = std::filesystem::temp_directory_path() / ("qr_settings_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Resources");

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -167,6 +168,7 @@ TEST_F(SaveFaults, ASaveReplacedByAFolderIsLeftAloneAndPlayGoesOn) {
 TEST_F(SaveFaults, AKillDuringAStreamOfSavesLeavesTheOldOrTheNewSave) {
     const int trials = std::getenv("QR_KILL_TRIALS") ? std::atoi(std::getenv("QR_KILL_TRIALS")) : 12;
     std::mt19937 rng(static_cast<unsigned>(::getpid()));
+    int tornTemps = 0;  // kills that caught a temporary file being written
     for (int t = 0; t < trials; ++t) {
         SCOPED_TRACE("trial " + std::to_string(t));
         fs::remove_all(data);
@@ -181,19 +183,27 @@ TEST_F(SaveFaults, AKillDuringAStreamOfSavesLeavesTheOldOrTheNewSave) {
                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        // The saves begin about a second in (the start-up cards, the menu).
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(600, 2500)(rng)));
+        // Wait for the stream to begin (the first save replaces the file),
+        // then kill at a random moment of it.
+        const fs::path save = data / "system.config";
+        std::error_code ec;
+        const auto seeded = fs::last_write_time(save, ec);
+        for (int i = 0; i < 6000 && fs::last_write_time(save, ec) == seeded; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500000)(rng)));
         ::kill(pid, SIGKILL);
         int st = 0;
         ::waitpid(pid, &st, 0);
-        const std::string save = Decode();
-        EXPECT_TRUE(save == "{\"MusicOff\":0}" || save == "{\"MusicOff\":1}") << save;
+        const std::string left = Decode();
+        EXPECT_TRUE(left == "{\"MusicOff\":0}" || left == "{\"MusicOff\":1}") << left;
+        if (fs::exists(data / "system.config.tmp")) ++tornTemps;
         // The game starts and plays on from whatever was left.
         std::string log;
         EXPECT_EQ(Play("short.replay", log), 0) << log;
         EXPECT_EQ(log.find("cannot be decoded"), std::string::npos) << log;
         EXPECT_EQ(log.find("SaveData Save Error"), std::string::npos) << log;
     }
+    std::printf("%d kill trials, %d left a half-written temporary file beside the save\n", trials, tornTemps);
 }
 
 }  // namespace

@@ -291,15 +291,17 @@ def annulus_obj(name, inner, outer, n=48):
 
 def range_attack():
     # Ring diameter 0.6 in local units = the damage range once scaled.
+    # Blended, not added: added light washes out to white on the pale floors
+    # of the early chapters and the ring loses its warning colour.
     ring = {"name": "Ring", "position": [0, 0, 0.005], "children": [
         {"name": "Edge", "components": [
             {"type": "engine.MeshFilter", "mesh": "Models/Enemy/RingEdge"},
             {"type": "engine.MeshRenderer", "castShadows": False, "receiveShadows": False,
-             "materials": {"shader": "Custom/Glow", "_TintColor": [1.0, 0.4, 0.2, 0.55]}}]},
+             "materials": {"shader": "Unlit/Transparent", "_Color": [1.0, 0.38, 0.16, 0.85]}}]},
         {"name": "Zone", "position": [0, 0, 0.001], "components": [
             {"type": "engine.MeshFilter", "mesh": "Models/Enemy/RingZone"},
             {"type": "engine.MeshRenderer", "castShadows": False, "receiveShadows": False,
-             "materials": {"shader": "Custom/Glow", "_TintColor": [0.9, 0.3, 0.15, 0.14]}}]},
+             "materials": {"shader": "Unlit/Transparent", "_Color": [0.95, 0.32, 0.14, 0.22]}}]},
     ]}
     blast = {"name": "Blast", "components": [
         {"type": "engine.ParticleSystem", "duration": 0.4, "loop": False, "playOnAwake": False,

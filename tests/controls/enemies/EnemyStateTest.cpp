@@ -129,6 +129,20 @@ TEST_F(EnemyStateTest, ClearingTheLevelEndsTheChaseAtTheNextStep) {
     EXPECT_EQ(e->state, S::Searching);
 }
 
+TEST_F(EnemyStateTest, OnceTheLevelIsClearSheIsNotChasedAgain) {
+    // She stays in plain view through the clear sequence: the enemy gives up
+    // once and stays searching, neither sight nor a heard step starts a chase.
+    PlayerBehaviour* pb = h.Girl({0, 0, 4}, 0);
+    auto* e = h.AddEnemy<Enemy_Control>(InteractItemType::Enemy, {0, 0, 0});
+    h.RunFrames(20);
+    ASSERT_EQ(e->state, S::FollowTarget);
+    EndPoint_Control::SetIsClear(true);
+    h.Seconds(3);
+    e->Owner()->SendMessage("OnHearedPlayer", std::any(static_cast<UnitBehaviour*>(pb)));
+    h.Seconds(1);
+    EXPECT_EQ(h.StatesOf(e), (std::vector<std::string>{"Searching", "FollowTarget", "Searching"}));
+}
+
 TEST_F(EnemyStateTest, ALevelWithoutAnEndPointStillHasChases) {
     EndPoint_Control::SetIsClear(true);  // the last level was cleared
     h.Girl({0, 0, 4}, 0);

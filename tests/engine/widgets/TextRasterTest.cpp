@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 using namespace engine;
 
 namespace {
@@ -72,14 +75,32 @@ TEST(TextRaster, EqualLinesShareOneCachedTexture) {
 
 namespace {
 
-TEST(TextRaster, AMissingFontIsLoggedOnceAndTextDrawsNothing) {
+// A missing font: one error line naming it and the font used instead, and
+// text still draws (with another font of the system).
+TEST(TextRaster, AMissingFontIsLoggedOnceAndAnotherSystemFontTakesItsPlace) {
     engine::LogCapture log;
     TextRaster& t = TextRaster::Instance();
     t.SetFontPath("/nonexistent/font.ttc");
-    EXPECT_FALSE(t.Available());
-    EXPECT_TRUE(t.Layout("Quiet", 20, 0).lines.empty());
-    EXPECT_FALSE(t.HasGlyph(U'Q'));
-    EXPECT_EQ(log.Count("error: UI font \"/nonexistent/font.ttc\" cannot be read"), 1);
+    EXPECT_TRUE(t.Available());
+    EXPECT_EQ(t.Layout("Quiet", 20, 0).lines.size(), 1u);
+    EXPECT_TRUE(t.HasGlyph(U'Q'));
+    EXPECT_EQ(log.Count("error: UI font \"/nonexistent/font.ttc\" cannot be read; using \"/usr/share/fonts/"), 1)
+        << (log.Lines().empty() ? "" : log.Lines()[0]);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    t.SetFontPath(TextRaster::kDefaultFontPath);
+    EXPECT_TRUE(t.Available());
+}
+
+// A file that is not a font is passed over the same way.
+TEST(TextRaster, AFileThatIsNoFontFallsBackToo) {
+    const std::string notAFont = ::testing::TempDir() + "qr-not-a-font.ttf";
+    std::ofstream(notAFont) << "these are not the glyphs you are looking for";
+    engine::LogCapture log;
+    TextRaster& t = TextRaster::Instance();
+    t.SetFontPath(notAFont);
+    EXPECT_TRUE(t.Available());
+    EXPECT_EQ(log.Count("error: UI font \"" + notAFont + "\" cannot be opened"), 1);
+    std::remove(notAFont.c_str());
     t.SetFontPath(TextRaster::kDefaultFontPath);
     EXPECT_TRUE(t.Available());
 }
