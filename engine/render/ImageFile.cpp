@@ -25,9 +25,32 @@
 
 namespace engine {
 
+namespace {
+// stb sizes its buffers from the chunk lengths a file claims: a damaged
+// length of 2 GB would be allocated before the data runs out. Every chunk
+// must lie within the file.
+bool PngChunksFit(const std::vector<uint8_t>& bytes) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;  // stb says what it is
+    size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        const uint64_t length = (uint64_t(bytes[at]) << 24) | (uint64_t(bytes[at + 1]) << 16) |
+                                (uint64_t(bytes[at + 2]) << 8) | uint64_t(bytes[at + 3]);
+        if (length + 12 > bytes.size() - at) return false;  // length, type, data, CRC
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return true;
+}
+}  // namespace
+
 bool DecodePng(const std::vector<uint8_t>& bytes, ImageRgba& out, std::string& error) {
     if (bytes.empty() || bytes.size() > 0x7fffffff) {
         error = "no image data";
+        return false;
+    }
+    if (!PngChunksFit(bytes)) {
+        error = "damaged PNG: a chunk runs past the end of the file";
         return false;
     }
     int w = 0, h = 0, n = 0;
