@@ -302,7 +302,9 @@ std::string GameMonkeyWorld::CheckCounts(double now) {
     int maxId = 0;
     std::map<std::string, size_t> objects =
         ObjectsByRoot(first ? std::numeric_limits<int>::max() : entryMaxId_, first ? &maxId : nullptr);
-    const size_t total = Total(objects), routines = engine::Engine::Get().Routines().Count();
+    engine::RoutineScheduler& scheduler = engine::Engine::Get().Routines();
+    if (first) entryRoutineId_ = scheduler.NextId() - 1;
+    const size_t total = Total(objects), routines = scheduler.CountUpTo(entryRoutineId_);
     if (first) {
         entryStart_ = now;
         entryMaxId_ = maxId;

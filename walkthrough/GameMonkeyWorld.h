@@ -24,7 +24,7 @@
 //   counts    the live objects (by root, templates not counted) and the
 //             routines on a level's entry ("level.enter", measured the
 //             frame after) come back to that level's baseline within 2 s
-//             (objects made after the entry not counted) at every later entry (the first two entries set the
+//             (objects and routines made after the entry not counted) at every later entry (the first two entries set the
 //             baseline, so screens first made on the way are not counted;
 //             pooled objects are the pools' own and left out).
 // Main thread only.
@@ -84,6 +84,7 @@ private:
     bool entryPending_ = false;
     double entryStart_ = -1;
     int entryMaxId_ = 0;  // the newest object at the entry
+    uint64_t entryRoutineId_ = 0;  // the newest routine at the entry
     std::string entryLevel_;
     struct Baseline {
         int entries = 0;

@@ -39,6 +39,14 @@ public:
     void StopNamed(const Object* owner, const std::string& name);
     bool IsRunning(uint64_t id) const;
     size_t Count() const { return byId_.size(); }
+    // Live routines started no later than routine `id`; the id the next
+    // routine will get (monotonic).
+    size_t CountUpTo(uint64_t id) const {
+        size_t n = 0;
+        for (const auto& [key, task] : byId_) n += key <= id ? 1 : 0;
+        return n;
+    }
+    uint64_t NextId() const { return nextId_; }
 
     // Resumes routines whose waits are over (not EndOfFrame ones).
     void ResumeFrame();
