@@ -112,7 +112,8 @@ public:
     // The candidates shuffled with `seed`; the first is the chosen body
     // (empty when there are none).
     static puzzles::SwitchTarget ChooseBody(const puzzles::SwitchQueue& candidates, int seed);
-    // The seed of the choice: whole real seconds since start-up.
+    // Whole seconds of real time since start-up: presses within the same
+    // second send her soul to the same body.
     static int ChoiceSeed();
 
     // The view point of simpleData2, when it holds three numbers.
