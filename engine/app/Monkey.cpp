@@ -1,4 +1,5 @@
 #include "engine/app/Monkey.h"
+#include "engine/app/Walkthrough.h"
 
 #include "engine/core/Log.h"
 
@@ -44,14 +45,7 @@ void MonkeyPlayer::Push(InputEvent::Kind kind, const std::string& name) {
 void MonkeyPlayer::PushAxis(Vector2 axis) {
     if (axis.x == stick_.x && axis.y == stick_.y) return;
     stick_ = axis;
-    InputEvent e;
-    e.kind = InputEvent::Kind::PadAxis;
-    e.name = "leftx";
-    e.value = axis.x;
-    Input::Push(e);
-    e.name = "lefty";
-    e.value = axis.y;
-    Input::Push(e);
+    PushPadStick(axis);
 }
 
 void MonkeyPlayer::Stick(double now) {

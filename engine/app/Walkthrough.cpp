@@ -260,6 +260,17 @@ std::string DescribeStep(const WalkStep& s) {
     }
 }
 
+void PushPadStick(Vector2 pad) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::PadAxis;
+    e.name = "leftx";
+    e.value = pad.x;
+    Input::Push(e);
+    e.name = "lefty";
+    e.value = pad.y;
+    Input::Push(e);
+}
+
 Vector2 PadAxisForJoystick(Vector2 axis, float padDeadZone) {
     const float m = std::min(axis.Magnitude(), 1.f);
     if (m <= 0) return {};
@@ -297,14 +308,7 @@ void WalkthroughPlayer::Stick(Vector2 axis) {
     const Vector2 pad = PadAxisForJoystick(axis, world_ ? world_->PadDeadZone() : 0.25f);
     if (pad.x == stick_.x && pad.y == stick_.y) return;
     stick_ = pad;
-    InputEvent e;
-    e.kind = InputEvent::Kind::PadAxis;
-    e.name = "leftx";
-    e.value = pad.x;
-    Input::Push(e);
-    e.name = "lefty";
-    e.value = pad.y;
-    Input::Push(e);
+    PushPadStick(pad);
 }
 
 bool WalkthroughPlayer::EventSeen(const WalkStep& s) const {

@@ -95,6 +95,8 @@ public:
 // The game-controller axis values ("leftx", "lefty": SDL convention, y
 // down) that a joystick with that dead zone reads as `axis`.
 Vector2 PadAxisForJoystick(Vector2 axis, float padDeadZone);
+// Queues the game controller's left stick at `pad` ("leftx" then "lefty").
+void PushPadStick(Vector2 pad);
 
 // Plays a script; add it before the InputSystem (like the replay player).
 class WalkthroughPlayer : public EngineSystem {
