@@ -38,7 +38,10 @@ public:
 
     // Layer, wrap mode, speed and weight 1, then a cross-fade over fadeTime
     // seconds (other clips of the layer fade out); logs
-    // "AnimationController CrossAnimation:<name>".
+    // "AnimationController CrossAnimation:<name>" once per change: a request
+    // that repeats the last one (same clip and settings, the clip still
+    // playing, nothing else played, stopped or sampled since) fades again
+    // but writes no second line. The moving girl asks every frame.
     void CrossAnimation(const std::string& animationName, engine::WrapMode mode, int layer, float fadeTime,
                         float speed);
     // At once, no fade, normal (blending) mode.
@@ -70,6 +73,16 @@ public:
     void PlayUnScale(const std::string& animationName, engine::WrapMode mode);
 
 private:
+    // The last logged cross-fade; cleared by every other playback change.
+    struct LastCross {
+        std::string name;
+        engine::WrapMode mode = engine::WrapMode::Default;
+        int layer = 0;
+        float fadeTime = 0, speed = 0;
+        const engine::Animation* animation = nullptr;
+    };
+    LastCross lastCross_;
+    void ForgetCross() { lastCross_.name.clear(); }
     // The clip's state when the guards pass, else nullptr.
     engine::AnimationState* Guarded(const std::string& name);
     engine::Routine UnScaleRoutine(std::string animationName, engine::WrapMode mode);
