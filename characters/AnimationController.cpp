@@ -28,15 +28,24 @@ void AnimationController::CrossAnimation(const std::string& animationName, engin
     s->wrapMode = mode;
     s->speed = speed;
     s->weight = 1;
-    // Whether this repeats the request logged last while its clip plays on
-    // (asked before the fade, which starts the clip).
+    // Whether this goes on with a run of the same request, one a frame, its
+    // clip playing on (asked before the fade, which starts the clip).
+    const uint64_t frame = engine::Time::FrameCount();
     const LastCross& l = lastCross_;
-    const bool repeat = !l.name.empty() && l.name == animationName && l.mode == mode && l.layer == layer &&
-                        l.fadeTime == fadeTime && l.speed == speed && l.animation == _animation.Get() &&
-                        _animation->IsPlaying(animationName);
+    const bool same = !l.name.empty() && l.name == animationName && l.mode == mode && l.layer == layer &&
+                      l.fadeTime == fadeTime && l.speed == speed && l.animation == _animation.Get() &&
+                      frame - l.frame <= 1 && _animation->IsPlaying(animationName);
     _animation->CrossFade(animationName, fadeTime);
-    if (repeat) return;
-    lastCross_ = {animationName, mode, layer, fadeTime, speed, _animation.Get()};
+    // Field by field: the name's buffer is reused, so a run allocates nothing.
+    lastCross_.name = animationName;
+    lastCross_.mode = mode;
+    lastCross_.layer = layer;
+    lastCross_.fadeTime = fadeTime;
+    lastCross_.speed = speed;
+    lastCross_.animation = _animation.Get();
+    lastCross_.frame = frame;
+    lastCross_.run = same ? std::min(lastCross_.run + 1, 3) : 1;
+    if (lastCross_.run > 2) return;
     engine::Log::Info("AnimationController CrossAnimation:" + animationName);
 }
 

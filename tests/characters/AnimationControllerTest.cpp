@@ -46,8 +46,9 @@ TEST_F(AnimationControllerTest, IgnoredClipsRefuseCrossFadesButNotPlays) {
     EXPECT_FLOAT_EQ(State("Idel")->speed, 2);
 }
 
-// The moving girl asks for her run clip every frame: one line per change,
-// not per frame, and a change is logged again.
+// The moving girl asks for her run clip every frame: a run of requests logs
+// its first two, not one line per frame; a change, or the same request again
+// after a pause, starts a new run.
 TEST_F(AnimationControllerTest, RepeatedCrossFadesLogOncePerChange) {
     const char* run = "AnimationController CrossAnimation:Run";
     const char* idle = "AnimationController CrossAnimation:Idel";
@@ -55,7 +56,7 @@ TEST_F(AnimationControllerTest, RepeatedCrossFadesLogOncePerChange) {
         ac->CrossAnimation("Run", WrapMode::Loop, 0, 0, 1);
         h.RunFrames(1);
     }
-    EXPECT_EQ(h.log.Count(run), 1) << "a repeat of the playing clip writes no line";
+    EXPECT_EQ(h.log.Count(run), 2) << "a run writes its first two lines only";
     EXPECT_TRUE(ac->IsPlayting("Run"));
 
     struct Step {
@@ -63,12 +64,14 @@ TEST_F(AnimationControllerTest, RepeatedCrossFadesLogOncePerChange) {
         std::function<void()> between;
         int runLines;  // "Run" lines after the step and one more request
     } steps[] = {
-        {"another clip", [&] { ac->CrossAnimation("Idel", WrapMode::Loop, 0, 0, 1); }, 2},
-        {"other settings", [&] { ac->CrossAnimation("Run", WrapMode::Loop, 0, 0, 2); }, 4},
-        {"a stop", [&] { ac->Stop("Run"); }, 5},
-        {"a play", [&] { ac->PlayAnimation("Run", WrapMode::Loop, 0, 1); }, 6},
-        {"a sample", [&] { ac->Sample("Go", 0.5f); }, 7},
-        {"nothing", [] {}, 7},
+        {"another clip", [&] { ac->CrossAnimation("Idel", WrapMode::Loop, 0, 0, 1); }, 3},
+        {"other settings", [&] { ac->CrossAnimation("Run", WrapMode::Loop, 0, 0, 2); }, 5},
+        {"a stop", [&] { ac->Stop("Run"); }, 6},
+        {"a play", [&] { ac->PlayAnimation("Run", WrapMode::Loop, 0, 1); }, 7},
+        {"a sample", [&] { ac->Sample("Go", 0.5f); }, 8},
+        {"a second frame of the run", [] {}, 9},
+        {"a third frame of the run", [] {}, 9},
+        {"a pause", [&] { h.RunFrames(5); }, 10},
     };
     for (const Step& st : steps) {
         st.between();
