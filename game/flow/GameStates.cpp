@@ -76,6 +76,9 @@ Routine WhileShowing(std::string name) {
 }  // namespace
 
 Routine G_BootState::OnAutoStep(GameFlow* owner) {
+    // The item templates the pool loads after the cards are parsed on
+    // worker threads while the cards show.
+    if (auto* items = pellum::levelmaker::InteractAssetManager::Instance()) items->Prefetch();
     for (const char* logo : {"UI_Logo_Warning", "UI_Logo", "UI_Logo_Sornet"}) {
         UIManager* ui = UIManager::Instance();
         if (!ui || !ui->ShowUI(logo, {})) continue;  // a card that cannot be shown is skipped
