@@ -12,6 +12,7 @@
 #include "ui/UI_Update.h"
 
 #include "game/GameSetting.h"
+#include "game/PlayerSettings.h"
 
 #include "framework/Helper.h"
 
@@ -299,29 +300,39 @@ TEST_F(Content, TextReadsOnTheBackgroundsItIsDrawnOn) {
 }
 
 // The talk line's strip runs along the whole bottom edge, so no strip of
-// the scene shows under it, and the line sits inside it.
+// the scene shows under it, and the line sits inside it: the longest line
+// of the story, wrapped, at the large subtitle size too.
 TEST_F(Content, TheTalkStripRunsAlongTheBottomEdgeWithTheLineInside) {
+    const bool fonts = engine::TextRaster::Instance().Available();
+    UI_Localization::UseLanguage("En");
     const engine::Vector2 sizes[] = {{1280, 720}, {2340, 1080}, {2048, 1536}, {1920, 1200}};
     for (engine::Vector2 size : sizes) {
-        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-        engine::Input::SetScreenSize(size);
-        UIBase* ui = Manager()->ShowUI("UI_Talk", ParamFor("UI_Talk"));
-        ASSERT_NE(ui, nullptr);
-        Frames(2);
-        engine::Transform* strip = pellum::common::Helper::FindChildByName(ui->GetTransform(), "Strip");
-        engine::Transform* text = pellum::common::Helper::FindChildByName(ui->GetTransform(), "Text");
-        ASSERT_TRUE(strip && text);
-        engine::Vector2 s[4], t[4];
-        strip->Owner()->GetComponent<engine::Sprite>()->ScreenCorners(s);
-        text->Owner()->GetComponent<engine::Label>()->ScreenCorners(t);
-        EXPECT_LE(s[0].y, 0.5f) << "the strip's lower edge";
-        EXPECT_LE(s[0].x, 0.5f);
-        EXPECT_GE(s[2].x, size.x - 0.5f);
-        EXPECT_GE(t[0].y, s[0].y);
-        EXPECT_LE(t[2].y, s[2].y);
-        Manager()->CloseAllUI(true);
-        Frames();
+        for (bool large : {false, true}) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + (large ? " large" : ""));
+            engine::Input::SetScreenSize(size);
+            PlayerSettings::Current().largeSubtitles = large;
+            UIBase* ui = Manager()->ShowUI("UI_Talk", std::any(TalkData{"#Story_4_6_b", 5.f}));
+            ASSERT_NE(ui, nullptr);
+            Frames(2);
+            engine::Transform* strip = pellum::common::Helper::FindChildByName(ui->GetTransform(), "Strip");
+            engine::Transform* text = pellum::common::Helper::FindChildByName(ui->GetTransform(), "Text");
+            ASSERT_TRUE(strip && text);
+            engine::Vector2 s[4], t[4];
+            strip->Owner()->GetComponent<engine::Sprite>()->ScreenCorners(s);
+            text->Owner()->GetComponent<engine::Label>()->ScreenCorners(t);
+            EXPECT_LE(s[0].y, 0.5f) << "the strip's lower edge";
+            EXPECT_LE(s[0].x, 0.5f);
+            EXPECT_GE(s[2].x, size.x - 0.5f);
+            if (fonts) {
+                if (large) EXPECT_GT(t[2].y - t[0].y, 60 * (size.y / 720.f)) << "the longest line wraps to two";
+                EXPECT_GE(t[0].y, s[0].y);
+                EXPECT_LE(t[2].y, s[2].y);
+            }
+            Manager()->CloseAllUI(true);
+            Frames();
+        }
     }
+    PlayerSettings::Current().largeSubtitles = false;
 }
 
 }  // namespace
