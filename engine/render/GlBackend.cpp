@@ -92,6 +92,7 @@ struct DrawItem {
     bool mirrored;
     float distance;
     uint32_t model;  // index into the frame's model matrices
+    uint32_t materialId;
 };
 
 
@@ -103,6 +104,28 @@ Bounds TransformBounds(const Bounds& b, const Matrix4x4& w) {
     out.extents = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                    std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
     return out;
+}
+
+// A draw item's place in the frame as three words compared in turn:
+// queue (and, in the transparent queues, distance, far first), then
+// program and material, then mesh, sub-mesh and winding.
+struct SortKey {
+    uint64_t a, b, c;
+    bool operator==(const SortKey&) const = default;
+    bool operator<(const SortKey& o) const { return a != o.a ? a < o.a : b != o.b ? b < o.b : c < o.c; }
+};
+
+uint32_t OrderedBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
+}
+
+SortKey KeyOf(const DrawItem& d) {
+    const uint32_t queue = static_cast<uint32_t>(d.queue) ^ 0x80000000u;
+    const uint32_t far = d.queue >= kQueueFirstTransparent ? ~OrderedBits(d.distance) : 0u;
+    return {uint64_t{queue} << 32 | far, uint64_t{d.programHash} << 32 | d.materialId,
+            uint64_t{d.mesh->id} << 32 | uint64_t{d.sub} << 1 | (d.mirrored ? 1u : 0u)};
 }
 
 bool Visible(const gl::Plane planes[6], const Bounds& b) {
@@ -228,6 +251,9 @@ private:
     void BindTarget(RenderTexture* rt, int& w, int& h);
     void SetViewport(RenderTexture* rt, const Rect& fraction, bool whole);
     void UploadInstances(const std::vector<Matrix4x4>& matrices);
+    // The model matrices of items_ in draw order, written straight into
+    // the instance buffer.
+    void UploadSortedInstances();
     void SetFrameUniforms(Program& p);
     void SetMaterialUniforms(Program& p, const Material& m, GLuint overrideTex0);
     void ApplyState(const Shader& s, bool mirrored);
@@ -273,13 +299,23 @@ private:
     std::shared_ptr<Material> fallback_;
     std::vector<DrawItem> items_;
     std::vector<Matrix4x4> models_;
-    std::vector<Matrix4x4> instanceData_;
+    // Draw order: items_ sorted by key. The renderers come in the same
+    // order frame after frame, so while the keys match the last frame's
+    // the last order stands and nothing is sorted.
+    std::vector<SortKey> keys_, lastKeys_;
+    std::vector<uint32_t> order_;
+    // The last mesh and material looked up (runs of one prefab share them).
+    const Mesh* lastMesh_ = nullptr;
+    GpuMesh* lastGpuMesh_ = nullptr;
+    const Material* lastKeyMaterial_ = nullptr;
+    ProgramKey lastKey_;
     struct Caster {
         GpuMesh* mesh;
         uint32_t sub;
         Matrix4x4 model;
     };
     std::vector<Caster> casters_;
+    std::vector<Matrix4x4> sortedModels_;  // only when the buffer cannot be mapped
     std::vector<Matrix4x4> casterInstances_;
     std::vector<Vector3> regionPoints_;
     const Light* shadowLight_ = nullptr;  // the sun when its shadows are on (this camera)
@@ -472,7 +508,11 @@ ProgramKey GlBackend::KeyFor(const Material& m, bool fullscreen) const {
 }
 
 GpuMesh* GlBackend::Upload(const std::shared_ptr<Mesh>& mesh) {
+    if (mesh.get() == lastMesh_ && lastGpuMesh_->id == mesh->Id() && lastGpuMesh_->version == mesh->Version())
+        return lastGpuMesh_;
     GpuMesh& g = meshes_[mesh->Id()];
+    lastMesh_ = mesh.get();
+    lastGpuMesh_ = &g;
     if (g.vao && g.version == mesh->Version()) return &g;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
@@ -664,6 +704,26 @@ void GlBackend::UploadInstances(const std::vector<Matrix4x4>& m) {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m.data());
 }
 
+void GlBackend::UploadSortedInstances() {
+    const size_t bytes = order_.size() * sizeof(Matrix4x4);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // Orphan last frame's data so the driver need not wait for it.
+    if (bytes > instanceBytes_) instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, instanceBytes_, nullptr, GL_STREAM_DRAW);
+    if (!bytes) return;
+    void* at = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    if (!at) {
+        // No mapping: the copy goes through glBufferSubData instead.
+        sortedModels_.clear();
+        for (uint32_t k : order_) sortedModels_.push_back(models_[items_[k].model]);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sortedModels_.data());
+        return;
+    }
+    auto* out = static_cast<Matrix4x4*>(at);
+    for (uint32_t k : order_) *out++ = models_[items_[k].model];
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+}
+
 void GlBackend::CollectLights(Camera& cam) {
     const Light* dir = nullptr;
     std::vector<const Light*> points;
@@ -741,7 +801,7 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask, const
     for (Renderer* r : Renderer::All()) {
         if (!r->castShadows || !r->ShouldDraw()) continue;
         if (!((static_cast<uint32_t>(mask) >> r->Owner()->Layer()) & 1u)) continue;
-        auto mesh = r->DrawMesh();
+        const std::shared_ptr<Mesh>& mesh = r->DrawMesh();
         if (!mesh || mesh->vertices.empty()) continue;
         Matrix4x4 model = r->RenderMatrix();
         Bounds lb = TransformBounds(TransformBounds(mesh->LocalBounds(), model), lightView);
@@ -875,6 +935,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     // Visible renderers into draw items.
     items_.clear();
     models_.clear();
+    lastKeyMaterial_ = nullptr;  // keys depend on this camera's lights
     gl::Plane planes[6];
     gl::FrustumPlanes(proj_ * view_, planes);
     const uint32_t mask = static_cast<uint32_t>(cam.cullingMask);
@@ -884,7 +945,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     bool haveReceivers = false;
     for (Renderer* r : Renderer::All()) {
         if (!r->ShouldDraw() || !((mask >> r->Owner()->Layer()) & 1u)) continue;
-        auto mesh = r->DrawMesh();
+        const std::shared_ptr<Mesh>& mesh = r->DrawMesh();
         if (!mesh || mesh->vertices.empty()) continue;
         Matrix4x4 model = r->RenderMatrix();
         Bounds wb = TransformBounds(mesh->LocalBounds(), model);
@@ -899,7 +960,11 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
             if (!r->sharedMaterials.empty()) mat = r->sharedMaterials[std::min<size_t>(s, r->sharedMaterials.size() - 1)].get();
             if (!mat) mat = fallback_.get();
             const Shader& sh = *mat->GetShader();
-            ProgramKey key = KeyFor(*mat, false);
+            if (mat != lastKeyMaterial_) {
+                lastKey_ = KeyFor(*mat, false);
+                lastKeyMaterial_ = mat;
+            }
+            ProgramKey key = lastKey_;
             key.shadows = sh.Lit() && shadowLight_ && r->receiveShadows;
             key.softShadows = key.shadows && shadowSoft_;
             if (key.shadows) {
@@ -908,7 +973,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
                 haveReceivers = true;
             }
             items_.push_back({mat->RenderQueue(), key.Hash(), key, mat, g, s, mirrored, dist,
-                              static_cast<uint32_t>(models_.size() - 1)});
+                              static_cast<uint32_t>(models_.size() - 1), mat->Id()});
         }
     }
     if (shadowLight_ && haveReceivers) shadowsOn_ = RenderShadowMap(cam, *shadowLight_, cam.cullingMask, receivers);
@@ -918,18 +983,17 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
                 it.key.shadows = it.key.softShadows = false;
                 it.programHash = it.key.Hash();
             }
-    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue >= kQueueFirstTransparent && a.distance != b.distance) return a.distance > b.distance;
-        if (a.programHash != b.programHash) return a.programHash < b.programHash;
-        if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
-        if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
-        if (a.sub != b.sub) return a.sub < b.sub;
-        return a.mirrored < b.mirrored;
-    });
-    instanceData_.clear();
-    instanceData_.reserve(items_.size());
-    for (const DrawItem& it : items_) instanceData_.push_back(models_[it.model]);
+    keys_.clear();
+    for (const DrawItem& it : items_) keys_.push_back(KeyOf(it));
+    if (keys_ != lastKeys_ || order_.size() != items_.size()) {
+        order_.resize(items_.size());
+        for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        // Equal keys keep their collection order: the same picture every frame.
+        std::sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
+            return keys_[x] < keys_[y] || (keys_[x] == keys_[y] && x < y);
+        });
+    }
+    keys_.swap(lastKeys_);
 
     // Target, viewport and clearing.
     SetViewport(target, cam.rect, whole);
@@ -952,7 +1016,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     glDisable(GL_SCISSOR_TEST);
     if (items_.empty()) return;
 
-    UploadInstances(instanceData_);
+    UploadSortedInstances();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (shadowsOn_) {
@@ -963,12 +1027,16 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     Program* current = nullptr;
     uint32_t currentHash = ~0u;
     const Material* currentMat = nullptr;
-    for (size_t i = 0; i < items_.size();) {
-        const DrawItem& a = items_[i];
+    for (size_t i = 0; i < order_.size();) {
+        const DrawItem& a = items_[order_[i]];
         size_t j = i + 1;
-        while (j < items_.size() && items_[j].material == a.material && items_[j].mesh == a.mesh && items_[j].sub == a.sub &&
-               items_[j].mirrored == a.mirrored && items_[j].programHash == a.programHash)
+        while (j < order_.size()) {
+            const DrawItem& b = items_[order_[j]];
+            if (b.material != a.material || b.mesh != a.mesh || b.sub != a.sub || b.mirrored != a.mirrored ||
+                b.programHash != a.programHash)
+                break;
             ++j;
+        }
         if (a.programHash != currentHash) {
             current = GetProgram(a.key);
             currentHash = a.programHash;
@@ -1134,6 +1202,8 @@ std::vector<uint8_t> GlBackend::ReadPixels(RenderTexture* target, int& w, int& h
 }
 
 void GlBackend::CollectGarbage() {
+    lastMesh_ = nullptr;
+    lastGpuMesh_ = nullptr;
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
