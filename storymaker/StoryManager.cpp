@@ -74,6 +74,7 @@ SMTimeLine* StoryManager::GetOrAddTimeLine() {
 }
 
 void StoryManager::StopStory() {
+    CancelInvoke("OnCheckPos");
     CancelFadeTimers();
     for (const auto& c : Owner()->Components())
         if (auto* t = dynamic_cast<SMTimeLine*>(c.get()); t && t->IsAlive() && !t->IsDestroying())
@@ -81,7 +82,6 @@ void StoryManager::StopStory() {
 }
 
 void StoryManager::Init(const std::string& levelName) {
-    CancelInvoke("OnCheckPos");
     StopStory();
     storyName = ReplaceFirst(levelName, "Level", "Story");
     smAsset = SMAssets::LoadFile(storyName);

@@ -14,6 +14,7 @@
 #include "levelmaker/ItemTypes.h"
 #include "levelmaker/ScenceInteractObjectManager.h"
 #include "storymaker/StoryManager.h"
+#include "storymaker/StoryTypes.h"
 
 #include "engine/render/Light.h"
 
@@ -21,6 +22,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/EventTrace.h"
+#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,33 @@ TEST_F(GameFlowTest, EnteringALevelPreparesItsStoryLightAndChapterCard) {
     }
     EXPECT_FALSE(SaveDataHelper::HasKey("Chapter-4-2")) << "only a chapter's first level has the card";
     RuntimeGlobalValue::GlbDirLit = nullptr;
+}
+
+// A story still playing when the level is left (a restart from the pause
+// menu, the menu) ends with it: its timeline goes at once, so its talk line
+// cannot show over the next loading, and it is not marked seen.
+TEST_F(GameFlowTest, LeavingALevelEndsTheStoryPlayingInIt) {
+    h.WriteContent("Resources/Story-1-1.json",
+                   R"({"triggerType":"LevelBegin","GotoNextLevel":false,"triggerPos":[0,0,0],"triggerEuler":[0,0,0],
+                       "triggerSize":[1,1,1],"length":30,
+                       "actionList":[{"type":"SATalk","startTime":0,"duration":30,"text":"#Story_1_1_a"}]})");
+    RegisterStoryTypes();
+    engine::Resources content;  // stories are read through the engine's content source
+    h.engine.SetContentSource(&content);
+    for (GameState leaveTo : {GameState::Gaming, GameState::Start}) {
+        SCOPED_TRACE(GameStateName(static_cast<int>(leaveTo)));
+        Enter("Level-1-1");
+        ASSERT_NE(StoryManager::Instance()->CurrentTimeLine(), nullptr) << "the level-begin story plays";
+        if (leaveTo == GameState::Gaming)
+            flow->SwicthTo(GameState::Gaming, GameParam::GetParam(GameParam::EEnterType::Restart, ""));
+        else
+            flow->SwicthTo(GameState::Start);
+        h.RunFrames(2);
+        EXPECT_EQ(StoryManager::Instance()->CurrentTimeLine(), nullptr) << "the story ended with its level";
+        EXPECT_FALSE(SaveDataHelper::GetBool("Story-1-1", false)) << "a story cut short is not seen";
+        if (leaveTo == GameState::Gaming) h.RunFrames(90);
+    }
+    h.engine.SetContentSource(nullptr);
 }
 
 TEST_F(GameFlowTest, PausingAndQuittingWriteTheSave) {
