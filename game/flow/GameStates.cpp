@@ -1,3 +1,4 @@
+#include "game/FlowPort.h"
 #include "game/LevelName.h"
 #include "game/flow/GameStates.h"
 
@@ -24,6 +25,7 @@
 
 #include "engine/codec/UrlCoding.h"
 #include "engine/core/EventTrace.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -156,6 +158,13 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
     engine::Random::InitState(static_cast<int64_t>(seconds) * millis);
 
     if (AssetLoader* loader = AssetLoader::Instance()) co_await loader->LoadScene(level, false, nullptr);
+    // Nothing to stand on: back to the menu rather than a level of items in
+    // the void (the save is not touched before the entry below).
+    if (!owner->levelsWithoutScenes && !engine::SceneManager::GetSceneByName(level)) {
+        engine::Log::Error("Level " + level + " cannot be played: its scene is missing or damaged; back to the start menu");
+        FlowPort::BackToMenu();
+        co_return;
+    }
     if (EffectAssetManager* fx = EffectAssetManager::Instance()) fx->InitPool(1);
     RuntimeGlobalValue::CurrentLevelName = level;
     engine::EventTrace::Emit("level.enter", level);

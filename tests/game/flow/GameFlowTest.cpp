@@ -22,6 +22,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/EventTrace.h"
+#include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ protected:
                        R"([{"type":"StartPoint", "scale":{"x":1, "y":1, "z":1}, "simpleData":"1", "parameters":[]}])");
         engine::SceneObject* root = engine::SceneObject::Create("GameFlow");
         flow = root->AddComponent<GameFlow>();
+        flow->levelsWithoutScenes = true;  // no level here has a scene
         // Boot (no cards, no update host) runs through to Start.
         EXPECT_TRUE(h.RunUntil([] { return GameFlow::Instance->FSM->CurrentStateId() == int(GameState::Start); }, 600));
     }
@@ -213,6 +215,38 @@ TEST_F(GameFlowTest, LeavingALevelEndsTheStoryPlayingInIt) {
         if (leaveTo == GameState::Gaming) h.RunFrames(90);
     }
     h.engine.SetContentSource(nullptr);
+}
+
+// In the game every level has a scene: one whose scene cannot be loaded is
+// not played on items in the void; the flow goes back to the menu and leaves
+// the save as it was. (The other cases here play levels without scenes.)
+TEST_F(GameFlowTest, ALevelWithoutItsSceneGoesBackToTheMenuAndKeepsTheSave) {
+    flow->levelsWithoutScenes = false;
+    std::vector<std::string> entered;
+    const int enters = engine::EventTrace::AddListener([&](std::string_view kind, std::string_view detail) {
+        if (kind == "level.enter") entered.emplace_back(detail);
+    });
+    SaveDataHelper::SetString("CurrentLevel", "2");
+    SaveDataHelper::SetString("LastPlayLevel", "Level-1-2");
+    SaveDataHelper::SetString("Level-1-2", "{\"box\":1}");
+    states.clear();
+
+    Enter("Level-1-1");
+    EXPECT_EQ(states, (std::vector<std::string>{"Gaming", "Start"}));
+    EXPECT_TRUE(entered.empty());
+    EXPECT_EQ(SaveDataHelper::GetString("CurrentLevel", ""), "2");
+    EXPECT_EQ(SaveDataHelper::GetString("LastPlayLevel", ""), "Level-1-2");
+    EXPECT_EQ(SaveDataHelper::GetString("Level-1-2", ""), "{\"box\":1}");
+
+    // With its scene there the same level is played (the flow is kept
+    // across the scene load, as on the boot scene).
+    flow->Owner()->DontDestroyOnLoad();
+    h.AddScene("Level-1-1", R"({"name":"Level-1-1","roots":[]})");
+    states.clear();
+    Enter("Level-1-1");
+    EXPECT_EQ(states, (std::vector<std::string>{"Gaming"}));
+    EXPECT_EQ(entered, (std::vector<std::string>{"Level-1-1"}));
+    engine::EventTrace::RemoveListener(enters);
 }
 
 TEST_F(GameFlowTest, PausingAndQuittingWriteTheSave) {
