@@ -25,11 +25,6 @@ public:
 
     // The template of the ground shadow each character's footsteps use.
     engine::Ref<engine::SceneObject> ShadowGround;
-    // Every level of the game has a scene; one whose scene cannot be loaded
-    // is left for the start menu with an error line and the save untouched.
-    // A flow built without any scenes (tests of its own rules) sets this to
-    // play levels on their items alone.
-    bool levelsWithoutScenes = false;
 
     void Awake() override;
     void SetUpFSM() override;

@@ -1,4 +1,3 @@
-#include "game/FlowPort.h"
 #include "game/LevelName.h"
 #include "game/flow/GameStates.h"
 
@@ -25,9 +24,9 @@
 
 #include "engine/codec/UrlCoding.h"
 #include "engine/core/EventTrace.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 #include <cmath>
@@ -158,11 +157,14 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
     engine::Random::InitState(static_cast<int64_t>(seconds) * millis);
 
     if (AssetLoader* loader = AssetLoader::Instance()) co_await loader->LoadScene(level, false, nullptr);
-    // Nothing to stand on: back to the menu rather than a level of items in
-    // the void (the save is not touched before the entry below).
-    if (!owner->levelsWithoutScenes && !engine::SceneManager::GetSceneByName(level)) {
-        engine::Log::Error("Level " + level + " cannot be played: its scene is missing or damaged; back to the start menu");
-        FlowPort::BackToMenu();
+    // A level whose scene is not in the content (the rooms after the last
+    // one shipped) would leave her in an empty screen: the menu comes back
+    // instead. The progress the request recorded stays.
+    const engine::Scene* scene = engine::SceneManager::GetSceneByName(level);
+    if (!scene || !scene->IsLoaded()) {
+        engine::Log::Error("Level " + level + " is not in the content: back to the start menu");
+        if (UIManager* ui = UIManager::Instance()) ui->CloseUI("UI_Loading", false);
+        owner->SwicthTo(GameState::Start);
         co_return;
     }
     if (EffectAssetManager* fx = EffectAssetManager::Instance()) fx->InitPool(1);

@@ -37,7 +37,9 @@ public:
     void Exit(GameFlow* owner) override;
 };
 
-// One level: scene, items, music, story, player; torn down on Exit.
+// One level: scene, items, music, story, player; torn down on Exit. A level
+// whose scene cannot be loaded logs an error and switches to the start
+// state before anything of it is set up.
 class G_GamingState : public G_BaseState {
 public:
     void SendParam(const std::any& param) override;

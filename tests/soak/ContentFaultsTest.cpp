@@ -1,5 +1,5 @@
 // Walkthroughs on damaged copies of the content: each item template
-// missing in turn, a level's scene missing (back to the start menu), a story asset broken, an
+// missing in turn, a level's scene missing, a story asset broken, an
 // animation clip and a sound missing, the UI font missing, the settings
 // asset lacking fields. Each run must end as its walkthrough wants (the
 // game plays on), with a clear log line for the fault and no sanitizer
@@ -81,8 +81,8 @@ struct Case {
 
 TEST(ContentFaults, EachDamageIsOneClearLineAndPlayGoesOn) {
     const std::vector<Case> cases = {
-        {"scene-missing", [](const fs::path& c) { fs::remove(c / "Scenes/Level-1-1.json"); }, "scene-missing.walk",
-         "[error] Level Level-1-1 cannot be played: its scene is missing or damaged; back to the start menu"},
+        {"scene-missing", [](const fs::path& c) { fs::remove(c / "Scenes/Level-1-1.json"); }, "new-game-menu-again.walk",
+         "[error] Level Level-1-1 is not in the content: back to the start menu"},
         {"story-broken",
          [](const fs::path& c) { Rewrite(c / "Resources/Story-1-1.json", [](std::string s) { return s.substr(0, 100); }); },
          "clear.walk", "[error] Story Story-1-1 cannot be read; the level plays without it"},

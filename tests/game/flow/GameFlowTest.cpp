@@ -23,7 +23,6 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/EventTrace.h"
 #include "engine/core/Scene.h"
-#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +47,26 @@ protected:
         traceId = engine::EventTrace::AddListener([this](std::string_view kind, std::string_view detail) {
             if (kind == "sound") sounds.emplace_back(detail);
             if (kind == "state") states.emplace_back(detail);
+            if (kind == "level.enter") entered.emplace_back(detail);
         });
         // Level-1-1 holds one start point (the pool takes its template at boot).
         h.WriteContent("Resources/Interact/StartPoint.json", R"({"name":"StartPoint"})");
         h.WriteContent("Resources/Level-1-1.json",
                        R"([{"type":"StartPoint", "scale":{"x":1, "y":1, "z":1}, "simpleData":"1", "parameters":[]}])");
+        // Every level these tests enter has a (bare) scene; Level-1-3 has none.
+        for (const char* level : {"Level-1-1", "Level-1-2", "Level-2-1", "Level-2-5", "Level-3-1", "Level-3-2",
+                                  "Level-4-1", "Level-4-2", "Level-6-1", "Level-6-2", "Test-Level-Patrol"})
+            h.AddScene(level, std::string(R"({"name":")") + level + R"(","roots":[{"name":"Floor"}]})");
         engine::SceneObject* root = engine::SceneObject::Create("GameFlow");
+        root->DontDestroyOnLoad();  // as in the boot scene: it outlives the level scenes
         flow = root->AddComponent<GameFlow>();
-        flow->levelsWithoutScenes = true;  // no level here has a scene
         // Boot (no cards, no update host) runs through to Start.
         EXPECT_TRUE(h.RunUntil([] { return GameFlow::Instance->FSM->CurrentStateId() == int(GameState::Start); }, 600));
+        // The managers made on demand stand in for the boot scene's kept ones.
+        if (engine::Scene* boot = engine::SceneManager::GetActiveScene()) {
+            const std::vector<engine::SceneObject*> roots = boot->Roots();
+            for (engine::SceneObject* o : roots) o->DontDestroyOnLoad();
+        }
     }
     ~GameFlowTest() override {
         engine::EventTrace::RemoveListener(traceId);
@@ -77,7 +86,7 @@ protected:
     testing_support::AssetsHarness h;
     std::unique_ptr<engine::AudioSystem> audio = engine::AudioSystem::CreateNull();
     GameFlow* flow = nullptr;
-    std::vector<std::string> sounds, states;
+    std::vector<std::string> sounds, states, entered;
     int traceId = 0;
 };
 
@@ -165,7 +174,9 @@ TEST_F(GameFlowTest, RestartingOrLeavingALevelDestroysItsGirlCameraAndItems) {
 // Entering a level prepares its story, sets the light for its chapter and,
 // on the first level of a chapter, marks the chapter card as seen.
 TEST_F(GameFlowTest, EnteringALevelPreparesItsStoryLightAndChapterCard) {
-    engine::Light* light = engine::SceneObject::Create("_MainLight")->AddComponent<engine::Light>();
+    engine::SceneObject* lightObj = engine::SceneObject::Create("_MainLight");
+    lightObj->DontDestroyOnLoad();  // the boot scene's light outlives the levels
+    engine::Light* light = lightObj->AddComponent<engine::Light>();
     RuntimeGlobalValue::GlbDirLit = light;
     struct Step {
         const char* level;
@@ -194,13 +205,11 @@ TEST_F(GameFlowTest, EnteringALevelPreparesItsStoryLightAndChapterCard) {
 // menu, the menu) ends with it: its timeline goes at once, so its talk line
 // cannot show over the next loading, and it is not marked seen.
 TEST_F(GameFlowTest, LeavingALevelEndsTheStoryPlayingInIt) {
-    h.WriteContent("Resources/Story-1-1.json",
-                   R"({"triggerType":"LevelBegin","GotoNextLevel":false,"triggerPos":[0,0,0],"triggerEuler":[0,0,0],
+    h.AddTemplate("Story-1-1",
+                  R"({"triggerType":"LevelBegin","GotoNextLevel":false,"triggerPos":[0,0,0],"triggerEuler":[0,0,0],
                        "triggerSize":[1,1,1],"length":30,
                        "actionList":[{"type":"SATalk","startTime":0,"duration":30,"text":"#Story_1_1_a"}]})");
     RegisterStoryTypes();
-    engine::Resources content;  // stories are read through the engine's content source
-    h.engine.SetContentSource(&content);
     for (GameState leaveTo : {GameState::Gaming, GameState::Start}) {
         SCOPED_TRACE(GameStateName(static_cast<int>(leaveTo)));
         Enter("Level-1-1");
@@ -214,39 +223,29 @@ TEST_F(GameFlowTest, LeavingALevelEndsTheStoryPlayingInIt) {
         EXPECT_FALSE(SaveDataHelper::GetBool("Story-1-1", false)) << "a story cut short is not seen";
         if (leaveTo == GameState::Gaming) h.RunFrames(90);
     }
-    h.engine.SetContentSource(nullptr);
 }
 
-// In the game every level has a scene: one whose scene cannot be loaded is
-// not played on items in the void; the flow goes back to the menu and leaves
-// the save as it was. (The other cases here play levels without scenes.)
-TEST_F(GameFlowTest, ALevelWithoutItsSceneGoesBackToTheMenuAndKeepsTheSave) {
-    flow->levelsWithoutScenes = false;
-    std::vector<std::string> entered;
-    const int enters = engine::EventTrace::AddListener([&](std::string_view kind, std::string_view detail) {
-        if (kind == "level.enter") entered.emplace_back(detail);
-    });
-    SaveDataHelper::SetString("CurrentLevel", "2");
-    SaveDataHelper::SetString("LastPlayLevel", "Level-1-2");
-    SaveDataHelper::SetString("Level-1-2", "{\"box\":1}");
+// The request for a level whose scene is not in the content (the room
+// after the last one shipped) brings the start menu back instead of an
+// empty screen; nothing of the level is set up and the progress stays.
+TEST_F(GameFlowTest, ALevelWithoutASceneBringsTheMenuBack) {
+    Enter("Level-1-2");
+    SaveDataHelper::SetString("CurrentLevel", "3");
     states.clear();
-
-    Enter("Level-1-1");
+    entered.clear();
+    h.log.Clear();
+    Enter("Level-1-3");
     EXPECT_EQ(states, (std::vector<std::string>{"Gaming", "Start"}));
-    EXPECT_TRUE(entered.empty());
-    EXPECT_EQ(SaveDataHelper::GetString("CurrentLevel", ""), "2");
+    EXPECT_TRUE(entered.empty()) << "the level was never entered";
+    EXPECT_TRUE(h.log.Contains("error: Level Level-1-3 is not in the content: back to the start menu"));
+    EXPECT_EQ(RuntimeGlobalValue::CurrentLevelName, "Level-1-2");
     EXPECT_EQ(SaveDataHelper::GetString("LastPlayLevel", ""), "Level-1-2");
-    EXPECT_EQ(SaveDataHelper::GetString("Level-1-2", ""), "{\"box\":1}");
+    EXPECT_EQ(SaveDataHelper::GetString("CurrentLevel", ""), "3") << "the progress stays";
+    EXPECT_TRUE(AudioAssetManager::Instance()->IsPlaying("zuriro_ui")) << "the menu's music";
+    EXPECT_EQ(pellum::common::RuntimeGlobalValue_C::CharacterBaseNodeObj.Get(), nullptr) << "no girl was made";
 
-    // With its scene there the same level is played (the flow is kept
-    // across the scene load, as on the boot scene).
-    flow->Owner()->DontDestroyOnLoad();
-    h.AddScene("Level-1-1", R"({"name":"Level-1-1","roots":[]})");
-    states.clear();
-    Enter("Level-1-1");
-    EXPECT_EQ(states, (std::vector<std::string>{"Gaming"}));
+    Enter("Level-1-1");  // and the game goes on from the menu
     EXPECT_EQ(entered, (std::vector<std::string>{"Level-1-1"}));
-    engine::EventTrace::RemoveListener(enters);
 }
 
 TEST_F(GameFlowTest, PausingAndQuittingWriteTheSave) {
