@@ -48,6 +48,7 @@ protected:
             if (kind == "sound") sounds.emplace_back(detail);
             if (kind == "state") states.emplace_back(detail);
             if (kind == "level.enter") entered.emplace_back(detail);
+            if (kind == "story") stories.emplace_back(detail);
         });
         // Level-1-1 holds one start point (the pool takes its template at boot).
         h.WriteContent("Resources/Interact/StartPoint.json", R"({"name":"StartPoint"})");
@@ -86,7 +87,7 @@ protected:
     testing_support::AssetsHarness h;
     std::unique_ptr<engine::AudioSystem> audio = engine::AudioSystem::CreateNull();
     GameFlow* flow = nullptr;
-    std::vector<std::string> sounds, states, entered;
+    std::vector<std::string> sounds, states, entered, stories;
     int traceId = 0;
 };
 
@@ -214,6 +215,9 @@ TEST_F(GameFlowTest, LeavingALevelEndsTheStoryPlayingInIt) {
         SCOPED_TRACE(GameStateName(static_cast<int>(leaveTo)));
         Enter("Level-1-1");
         ASSERT_NE(StoryManager::Instance()->CurrentTimeLine(), nullptr) << "the level-begin story plays";
+        ASSERT_FALSE(stories.empty());
+        EXPECT_EQ(stories.back(), "Story-1-1 begin");
+        stories.clear();
         if (leaveTo == GameState::Gaming)
             flow->SwicthTo(GameState::Gaming, GameParam::GetParam(GameParam::EEnterType::Restart, ""));
         else
@@ -221,6 +225,7 @@ TEST_F(GameFlowTest, LeavingALevelEndsTheStoryPlayingInIt) {
         h.RunFrames(2);
         EXPECT_EQ(StoryManager::Instance()->CurrentTimeLine(), nullptr) << "the story ended with its level";
         EXPECT_FALSE(SaveDataHelper::GetBool("Story-1-1", false)) << "a story cut short is not seen";
+        EXPECT_EQ(stories, (std::vector<std::string>{"Story-1-1 end"})) << "but it ends in the trace";
         if (leaveTo == GameState::Gaming) h.RunFrames(90);
     }
 }
