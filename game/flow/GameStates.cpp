@@ -19,6 +19,7 @@
 #include "ui/UIManager.h"
 #include "ui/UI_Chapter.h"
 #include "ui/UI_Main.h"
+#include "ui/UI_MessageBox.h"
 
 #include "framework/GlobalEvent.h"
 
@@ -165,6 +166,7 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
         engine::Log::Error("Level " + level + " is not in the content: back to the start menu");
         if (UIManager* ui = UIManager::Instance()) ui->CloseUI("UI_Loading", false);
         owner->SwicthTo(GameState::Start);
+        UI_MessageBox::Show(kLevelNotHere, UI_MessageBox::MessageButton::OK);
         co_return;
     }
     if (EffectAssetManager* fx = EffectAssetManager::Instance()) fx->InitPool(1);
