@@ -54,7 +54,10 @@ void OccluderFade::MarkHiding(engine::Renderer* r) {
         std::shared_ptr<engine::Material> copy = m->Clone();
         copy->dontSave = true;
         copy->SetShader(faded);
-        copy->SetRenderQueue(-1);  // drawn with the blended pieces, after her
+        // After every solid surface (so over her), yet below the queues whose
+        // surfaces the renderer leaves out of the shadow map: the piece keeps
+        // its shadow while it is see-through.
+        copy->SetRenderQueue(engine::kQueueFirstTransparent - 1);
         p.baseAlpha.push_back(m->GetColor(kColor).a);
         p.faded.push_back(std::move(copy));
     }

@@ -14,7 +14,9 @@
 // Looks: a faded piece draws with its own copy of its material on
 // "Transparent/Diffuse" (lit, blended, same colour and texture) with the
 // colour's alpha eased over `fadeTime` seconds of real time (it eases
-// while the game stands for a lever's tour or the pause menu). Once fully
+// while the game stands for a lever's tour or the pause menu), in the last
+// queue before the transparent ones: drawn after every solid surface, and
+// still casting its shadow in the chapters with shadows. Once fully
 // back, the piece gets its original shared materials again. Only pieces
 // drawn with "Diffuse" are faded; anything else keeps its own look.
 // Destroying the component (the camera goes with the level) puts back the

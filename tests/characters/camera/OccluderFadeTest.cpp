@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Shader.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,8 @@ TEST_F(OccluderFadeTest, AWallBetweenTheCameraAndHerFadesAndComesBackWhenSheMove
     EXPECT_LT(AlphaOf(front), 1.f);
     EXPECT_GT(AlphaOf(front), fade->fadedAlpha) << "it eases, it does not pop";
     EXPECT_EQ(solid->GetColor("_Color").a, 1.f) << "the shared material is left alone";
+    EXPECT_GT(front->SharedMaterial()->RenderQueue(), engine::kQueueAlphaTest) << "drawn over her";
+    EXPECT_LT(front->SharedMaterial()->RenderQueue(), engine::kQueueFirstTransparent) << "it keeps its shadow";
     h.RunFrames(30);
     EXPECT_NEAR(AlphaOf(front), fade->fadedAlpha, 1e-4f);
     EXPECT_EQ(behind->SharedMaterial()->GetShader()->Name(), "Diffuse");
