@@ -6,9 +6,11 @@
 // BM_BootToStartMenu/cold: the process's first boot (cold=1 when it was),
 // with the one-time costs a launch pays (lazily bound libraries, font and
 // music reads); /warm: three more boots in the same process.
-//   reported time   boot to the start menu without the logo cards: the Boot
-//                   scene load plus every frame until "UI_StartMenu" shows,
-//                   less the card frames
+//   beyond_cards_ms the figure: boot to the start menu without the logo
+//                   cards' waits, i.e. the Boot scene load plus every frame
+//                   until "UI_StartMenu" shows, less the card frames
+//                   (load_ms + rest_ms; also the reported time). Only
+//                   /cold is a launch: run the program once per figure.
 //   load_ms         LoadScene("Boot") and the options applied after it
 //   card_frames/_ms frames after the first with a "UI_Logo*" card showing at
 //                   both their start and end: fixed waits in game time, the
@@ -108,6 +110,7 @@ void BM_BootToStartMenu(benchmark::State& state) {
         errors += run.errors;
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["beyond_cards_ms"] = (load + rest) / n * 1e3;
     state.counters["load_ms"] = load / n * 1e3;
     state.counters["card_frames"] = cardFrames / n;
     state.counters["card_ms"] = card / n * 1e3;

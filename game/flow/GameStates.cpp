@@ -77,9 +77,11 @@ Routine WhileShowing(std::string name) {
 }  // namespace
 
 Routine G_BootState::OnAutoStep(GameFlow* owner) {
-    // The item templates the pool loads after the cards are parsed on
-    // worker threads while the cards show.
+    // The item templates the pool loads after the cards, and the menu
+    // music the start menu plays, are read on worker threads while the
+    // cards show.
     if (auto* items = pellum::levelmaker::InteractAssetManager::Instance()) items->Prefetch();
+    if (AudioAssetManager* audio = AudioAssetManager::Instance()) audio->Prefetch(SoundType::GetMusic("zuriro_ui"));
     for (const char* logo : {"UI_Logo_Warning", "UI_Logo", "UI_Logo_Sornet"}) {
         UIManager* ui = UIManager::Instance();
         if (!ui || !ui->ShowUI(logo, {})) continue;  // a card that cannot be shown is skipped
