@@ -77,6 +77,7 @@ SMTimeLine* StoryManager::GetOrAddTimeLine() {
 }
 
 void StoryManager::StopStory() {
+    CancelInvoke("OnCheckPos");
     CancelFadeTimers();
     for (const auto& c : Owner()->Components())
         if (auto* t = dynamic_cast<SMTimeLine*>(c.get()); t && t->IsAlive() && !t->IsDestroying())
@@ -96,7 +97,6 @@ void PrefetchSpawned(const SMAssets& story) {
 }  // namespace
 
 void StoryManager::Init(const std::string& levelName) {
-    CancelInvoke("OnCheckPos");
     StopStory();
     storyName = ReplaceFirst(levelName, "Level", "Story");
     smAsset = SMAssets::LoadFile(storyName);

@@ -155,6 +155,9 @@ void G_GamingState::SendParam(const std::any& param) {
 
 void G_GamingState::Exit(GameFlow* owner) {
     G_BaseState::Exit(owner);
+    // A story cut short by the restart or the menu ends here, before its
+    // talk line or its fade-out can show over the next level's loading.
+    if (StoryManager* story = StoryManager::Instance()) story->StopStory();
     if (auto* player = pellum::common::RuntimeGlobalValue_C::CharacterBaseNodeObj.Get()) engine::SceneObject::Destroy(player);
     if (auto* cam = pellum::common::RuntimeGlobalValue_C::FollowCameraObj.Get()) engine::SceneObject::Destroy(cam);
     if (auto* items = pellum::levelmaker::ScenceInteractObjectManager::Instance()) items->Clear();
