@@ -2,6 +2,7 @@
 
 #include "characters/camera/FollowCamera_Horizontal.h"
 #include "characters/camera/FollowCamera_Overlook.h"
+#include "characters/camera/OccluderFade.h"
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/TypeRegistry.h"
@@ -15,6 +16,9 @@ void RegisterCameraTypes() {
     r.Register<FollowCamera_Horizontal, FollowCameraBase>("orvane.indiegame.FollowCamera_Horizontal")
         .Field("intervalMin", &FollowCamera_Horizontal::intervalMin)
         .Field("intervalMax", &FollowCamera_Horizontal::intervalMax);
+    r.Register<OccluderFade>("orvane.indiegame.OccluderFade")
+        .Field("fadedAlpha", &OccluderFade::fadedAlpha)
+        .Field("fadeTime", &OccluderFade::fadeTime);
 }
 
 }  // namespace orvane::indiegame

@@ -1,5 +1,6 @@
 #include "characters/camera/FollowCamera_Overlook.h"
 
+#include "characters/camera/OccluderFade.h"
 #include "effects/DrawLineEffect.h"
 #include "framework/Helper.h"
 #include "game/LevelName.h"
@@ -13,6 +14,7 @@ namespace orvane::indiegame {
 void FollowCamera_Overlook::Awake() {
     FollowCameraBase::Awake();
     _enableFollow = true;
+    if (!Owner()->GetComponent<OccluderFade>()) Owner()->AddComponent<OccluderFade>();
     const LevelName level = LevelName::Current();
     if (level.HasCameraScreenEffect()) {
         engine::Transform* fx = pellum::common::Helper::FindChildByName(GetTransform(), kEffect01);

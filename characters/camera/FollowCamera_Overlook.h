@@ -10,6 +10,8 @@
 //                 main camera's width / height, and is activated (a missing
 //                 one is logged);
 //   "Level-5..."  a DrawLineEffect is added to the camera object.
+// Every level: an OccluderFade is added to the camera object when it has
+// none, so walls between the camera and the girl fade out of the way.
 #include "characters/camera/FollowCameraBase.h"
 
 namespace orvane::indiegame {

@@ -19,6 +19,7 @@
 #include "ui/UIManager.h"
 #include "ui/UI_Chapter.h"
 #include "ui/UI_Main.h"
+#include "ui/UI_MessageBox.h"
 
 #include "framework/GlobalEvent.h"
 
@@ -26,6 +27,7 @@
 #include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 #include <cmath>
@@ -153,6 +155,17 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
     engine::Random::InitState(static_cast<int64_t>(seconds) * millis);
 
     if (AssetLoader* loader = AssetLoader::Instance()) co_await loader->LoadScene(level, false, nullptr);
+    // A level whose scene is not in the content (the rooms after the last
+    // one shipped) would leave her in an empty screen: the menu comes back
+    // instead. The progress the request recorded stays.
+    const engine::Scene* scene = engine::SceneManager::GetSceneByName(level);
+    if (!scene || !scene->IsLoaded()) {
+        engine::Log::Error("Level " + level + " is not in the content: back to the start menu");
+        if (UIManager* ui = UIManager::Instance()) ui->CloseUI("UI_Loading", false);
+        owner->SwicthTo(GameState::Start);
+        UI_MessageBox::Show(kLevelNotHere, UI_MessageBox::MessageButton::OK);
+        co_return;
+    }
     if (EffectAssetManager* fx = EffectAssetManager::Instance()) fx->InitPool(1);
     RuntimeGlobalValue::CurrentLevelName = level;
     engine::EventTrace::Emit("level.enter", level);

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 
 #include <memory>
+#include <string>
 
 namespace orvane::indiegame {
 
@@ -37,9 +38,14 @@ public:
     void Exit(GameFlow* owner) override;
 };
 
-// One level: scene, items, music, story, player; torn down on Exit.
+// One level: scene, items, music, story, player; torn down on Exit. A level
+// whose scene cannot be loaded logs an error and switches to the start
+// state before anything of it is set up; the menu then shows a message box
+// with kLevelNotHere and an OK button.
 class G_GamingState : public G_BaseState {
 public:
+    static inline const std::string kLevelNotHere = "#Level_NotHere";
+
     void SendParam(const std::any& param) override;
     void Exit(GameFlow* owner) override;
     engine::Routine OnAutoStep(GameFlow* owner) override;

@@ -81,8 +81,8 @@ struct Case {
 
 TEST(ContentFaults, EachDamageIsOneClearLineAndPlayGoesOn) {
     const std::vector<Case> cases = {
-        {"scene-missing", [](const fs::path& c) { fs::remove(c / "Scenes/Level-1-1.json"); }, "new-game.walk",
-         "[error] Scene 'Level-1-1' couldn't be loaded: it is not in the content or is damaged"},
+        {"scene-missing", [](const fs::path& c) { fs::remove(c / "Scenes/Level-1-1.json"); }, "new-game-menu-again.walk",
+         "[error] Level Level-1-1 is not in the content: back to the start menu"},
         {"story-broken",
          [](const fs::path& c) { Rewrite(c / "Resources/Story-1-1.json", [](std::string s) { return s.substr(0, 100); }); },
          "clear.walk", "[error] Story Story-1-1 cannot be read; the level plays without it"},

@@ -12,6 +12,7 @@
 #include "ui/UI_Update.h"
 
 #include "game/GameSetting.h"
+#include "game/PlayerSettings.h"
 
 #include "framework/Helper.h"
 
@@ -19,9 +20,11 @@
 #include "engine/resources/Resources.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Sprite.h"
 #include "engine/widgets/TextRaster.h"
 #include "engine/widgets/TouchControls.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -252,6 +255,84 @@ TEST_F(Content, LayoutsFitPhoneTabletAndDesktopScreens) {
         }
     }
     EXPECT_GT(checked, 1000) << "the walk saw the controls and texts";
+}
+
+// Relative luminance of a colour (sRGB channels in 0..1).
+double Luminance(engine::Color c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double Contrast(engine::Color a, engine::Color b) {
+    double la = Luminance(a), lb = Luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+// Every text drawn on a filled background reads on it: the label against
+// its parent's sprite and against each solid sibling sprite drawn under it
+// (a toggle's checkmark, a button's face), at least 4.5 : 1.
+TEST_F(Content, TextReadsOnTheBackgroundsItIsDrawnOn) {
+    int pairs = 0;
+    for (const auto& [name, objects] : kScreens) {
+        engine::SceneObject* tpl = engine::Resources::LoadTemplate("UI/" + name);
+        ASSERT_NE(tpl, nullptr) << name;
+        std::vector<engine::Label*> labels;
+        tpl->GetComponentsInChildren<engine::Label>(labels, true);
+        for (engine::Label* l : labels) {
+            engine::Transform* parent = l->Owner()->GetTransform()->Parent();
+            if (l->Text().empty() || !parent) continue;
+            std::vector<engine::Sprite*> under;
+            if (auto* s = parent->Owner()->GetComponent<engine::Sprite>()) under.push_back(s);
+            for (int i = 0; i < parent->ChildCount(); ++i) {
+                engine::SceneObject* sib = parent->GetChild(i)->Owner();
+                auto* s = sib == l->Owner() ? nullptr : sib->GetComponent<engine::Sprite>();
+                if (s && s->Depth() < l->Depth()) under.push_back(s);
+            }
+            for (engine::Sprite* s : under) {
+                if (s->GetColor().a < 0.85f) continue;  // a shade: what shows through decides
+                ++pairs;
+                EXPECT_GE(Contrast(l->GetColor(), s->GetColor()), 4.5)
+                    << name << ": \"" << l->Text() << "\" (" << l->Owner()->Name() << ") on " << s->Owner()->Name();
+            }
+        }
+    }
+    EXPECT_GT(pairs, 20) << "the walk saw the buttons' faces";
+}
+
+// The talk line's strip runs along the whole bottom edge, so no strip of
+// the scene shows under it, and the line sits inside it: the longest line
+// of the story, wrapped, at the large subtitle size too.
+TEST_F(Content, TheTalkStripRunsAlongTheBottomEdgeWithTheLineInside) {
+    const bool fonts = engine::TextRaster::Instance().Available();
+    UI_Localization::UseLanguage("En");
+    const engine::Vector2 sizes[] = {{1280, 720}, {2340, 1080}, {2048, 1536}, {1920, 1200}};
+    for (engine::Vector2 size : sizes) {
+        for (bool large : {false, true}) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + (large ? " large" : ""));
+            engine::Input::SetScreenSize(size);
+            PlayerSettings::Current().largeSubtitles = large;
+            UIBase* ui = Manager()->ShowUI("UI_Talk", std::any(TalkData{"#Story_4_6_b", 5.f}));
+            ASSERT_NE(ui, nullptr);
+            Frames(2);
+            engine::Transform* strip = pellum::common::Helper::FindChildByName(ui->GetTransform(), "Strip");
+            engine::Transform* text = pellum::common::Helper::FindChildByName(ui->GetTransform(), "Text");
+            ASSERT_TRUE(strip && text);
+            engine::Vector2 s[4], t[4];
+            strip->Owner()->GetComponent<engine::Sprite>()->ScreenCorners(s);
+            text->Owner()->GetComponent<engine::Label>()->ScreenCorners(t);
+            EXPECT_LE(s[0].y, 0.5f) << "the strip's lower edge";
+            EXPECT_LE(s[0].x, 0.5f);
+            EXPECT_GE(s[2].x, size.x - 0.5f);
+            if (fonts) {
+                if (large) EXPECT_GT(t[2].y - t[0].y, 60 * (size.y / 720.f)) << "the longest line wraps to two";
+                EXPECT_GE(t[0].y, s[0].y);
+                EXPECT_LE(t[2].y, s[2].y);
+            }
+            Manager()->CloseAllUI(true);
+            Frames();
+        }
+    }
+    PlayerSettings::Current().largeSubtitles = false;
 }
 
 }  // namespace

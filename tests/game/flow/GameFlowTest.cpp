@@ -21,6 +21,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/EventTrace.h"
+#include "engine/core/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +46,26 @@ protected:
         traceId = engine::EventTrace::AddListener([this](std::string_view kind, std::string_view detail) {
             if (kind == "sound") sounds.emplace_back(detail);
             if (kind == "state") states.emplace_back(detail);
+            if (kind == "level.enter") entered.emplace_back(detail);
         });
         // Level-1-1 holds one start point (the pool takes its template at boot).
         h.WriteContent("Resources/Interact/StartPoint.json", R"({"name":"StartPoint"})");
         h.WriteContent("Resources/Level-1-1.json",
                        R"([{"type":"StartPoint", "scale":{"x":1, "y":1, "z":1}, "simpleData":"1", "parameters":[]}])");
+        // Every level these tests enter has a (bare) scene; Level-1-3 has none.
+        for (const char* level : {"Level-1-1", "Level-1-2", "Level-2-1", "Level-2-5", "Level-3-1", "Level-3-2",
+                                  "Level-4-1", "Level-4-2", "Level-6-1", "Level-6-2", "Test-Level-Patrol"})
+            h.AddScene(level, std::string(R"({"name":")") + level + R"(","roots":[{"name":"Floor"}]})");
         engine::SceneObject* root = engine::SceneObject::Create("GameFlow");
+        root->DontDestroyOnLoad();  // as in the boot scene: it outlives the level scenes
         flow = root->AddComponent<GameFlow>();
         // Boot (no cards, no update host) runs through to Start.
         EXPECT_TRUE(h.RunUntil([] { return GameFlow::Instance->FSM->CurrentStateId() == int(GameState::Start); }, 600));
+        // The managers made on demand stand in for the boot scene's kept ones.
+        if (engine::Scene* boot = engine::SceneManager::GetActiveScene()) {
+            const std::vector<engine::SceneObject*> roots = boot->Roots();
+            for (engine::SceneObject* o : roots) o->DontDestroyOnLoad();
+        }
     }
     ~GameFlowTest() override {
         engine::EventTrace::RemoveListener(traceId);
@@ -73,7 +85,7 @@ protected:
     testing_support::AssetsHarness h;
     std::unique_ptr<engine::AudioSystem> audio = engine::AudioSystem::CreateNull();
     GameFlow* flow = nullptr;
-    std::vector<std::string> sounds, states;
+    std::vector<std::string> sounds, states, entered;
     int traceId = 0;
 };
 
@@ -161,7 +173,9 @@ TEST_F(GameFlowTest, RestartingOrLeavingALevelDestroysItsGirlCameraAndItems) {
 // Entering a level prepares its story, sets the light for its chapter and,
 // on the first level of a chapter, marks the chapter card as seen.
 TEST_F(GameFlowTest, EnteringALevelPreparesItsStoryLightAndChapterCard) {
-    engine::Light* light = engine::SceneObject::Create("_MainLight")->AddComponent<engine::Light>();
+    engine::SceneObject* lightObj = engine::SceneObject::Create("_MainLight");
+    lightObj->DontDestroyOnLoad();  // the boot scene's light outlives the levels
+    engine::Light* light = lightObj->AddComponent<engine::Light>();
     RuntimeGlobalValue::GlbDirLit = light;
     struct Step {
         const char* level;
@@ -184,6 +198,29 @@ TEST_F(GameFlowTest, EnteringALevelPreparesItsStoryLightAndChapterCard) {
     }
     EXPECT_FALSE(SaveDataHelper::HasKey("Chapter-4-2")) << "only a chapter's first level has the card";
     RuntimeGlobalValue::GlbDirLit = nullptr;
+}
+
+// The request for a level whose scene is not in the content (the room
+// after the last one shipped) brings the start menu back instead of an
+// empty screen; nothing of the level is set up and the progress stays.
+TEST_F(GameFlowTest, ALevelWithoutASceneBringsTheMenuBack) {
+    Enter("Level-1-2");
+    SaveDataHelper::SetString("CurrentLevel", "3");
+    states.clear();
+    entered.clear();
+    h.log.Clear();
+    Enter("Level-1-3");
+    EXPECT_EQ(states, (std::vector<std::string>{"Gaming", "Start"}));
+    EXPECT_TRUE(entered.empty()) << "the level was never entered";
+    EXPECT_TRUE(h.log.Contains("error: Level Level-1-3 is not in the content: back to the start menu"));
+    EXPECT_EQ(RuntimeGlobalValue::CurrentLevelName, "Level-1-2");
+    EXPECT_EQ(SaveDataHelper::GetString("LastPlayLevel", ""), "Level-1-2");
+    EXPECT_EQ(SaveDataHelper::GetString("CurrentLevel", ""), "3") << "the progress stays";
+    EXPECT_TRUE(AudioAssetManager::Instance()->IsPlaying("zuriro_ui")) << "the menu's music";
+    EXPECT_EQ(pellum::common::RuntimeGlobalValue_C::CharacterBaseNodeObj.Get(), nullptr) << "no girl was made";
+
+    Enter("Level-1-1");  // and the game goes on from the menu
+    EXPECT_EQ(entered, (std::vector<std::string>{"Level-1-1"}));
 }
 
 TEST_F(GameFlowTest, PausingAndQuittingWriteTheSave) {
