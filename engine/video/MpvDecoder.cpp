@@ -171,9 +171,9 @@ public:
         Mpv()->set_option_string(mpv_, "vo", "libmpv");
         Mpv()->set_option_string(mpv_, "hwdec", "no");
         // The decoder's default is a thread per core, each holding frames of
-        // its own (40 MB for a 720p clip on a 16-core machine); a clip of the
-        // app package plays in real time on two.
-        Mpv()->set_option_string(mpv_, "vd-lavc-threads", "2");
+        // its own (40 MB for the start-up clip on a 16-core machine, 16 MB on
+        // two threads); the app package's clips play in real time on one.
+        Mpv()->set_option_string(mpv_, "vd-lavc-threads", "1");
         // No scripts (their threads outlive the player), no configuration
         // or key bindings of the user's own mpv.
         Mpv()->set_option_string(mpv_, "load-scripts", "no");
