@@ -46,6 +46,10 @@ void AudioAssetManager::InitPool(int minCount) {
     }
 }
 
+void AudioAssetManager::Prefetch(const std::string& name) {
+    if (!audioClipCache.count(name)) engine::AudioClip::Prefetch(AssetPath() + name);
+}
+
 void AudioAssetManager::Play(const std::string& name, bool loop, int time) {
     auto cached = audioClipCache.find(name);
     if (cached == audioClipCache.end()) {

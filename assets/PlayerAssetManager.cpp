@@ -1,5 +1,7 @@
 #include "assets/PlayerAssetManager.h"
 
+#include "engine/resources/Resources.h"
+
 #include "assets/AssetLoader.h"
 
 #include "framework/CustomerUpdateMono.h"
@@ -18,6 +20,11 @@ void Missing(const std::string& path, const engine::Component* pool) {
 void PlayerAssetManager::SetLocalPlayerObj(engine::SceneObject* obj) {
     localPlayerObj_ = obj;
     localPlayer.Reset();
+}
+
+void PlayerAssetManager::Prefetch(const std::string& name) {
+    engine::Resources::PrefetchJson("BaseNode");
+    engine::Resources::PrefetchJson(AssetPath() + name);
 }
 
 engine::SceneObject* PlayerAssetManager::CreatePlayer(const std::string& name, int layer) {

@@ -28,7 +28,24 @@ void AnimationController::CrossAnimation(const std::string& animationName, engin
     s->wrapMode = mode;
     s->speed = speed;
     s->weight = 1;
+    // Whether this goes on with a run of the same request, one a frame, its
+    // clip playing on (asked before the fade, which starts the clip).
+    const uint64_t frame = engine::Time::FrameCount();
+    const LastCross& l = lastCross_;
+    const bool same = !l.name.empty() && l.name == animationName && l.mode == mode && l.layer == layer &&
+                      l.fadeTime == fadeTime && l.speed == speed && l.animation == _animation.Get() &&
+                      frame - l.frame <= 1 && _animation->IsPlaying(animationName);
     _animation->CrossFade(animationName, fadeTime);
+    // Field by field: the name's buffer is reused, so a run allocates nothing.
+    lastCross_.name = animationName;
+    lastCross_.mode = mode;
+    lastCross_.layer = layer;
+    lastCross_.fadeTime = fadeTime;
+    lastCross_.speed = speed;
+    lastCross_.animation = _animation.Get();
+    lastCross_.frame = frame;
+    lastCross_.run = same ? std::min(lastCross_.run + 1, 3) : 1;
+    if (lastCross_.run > 2) return;
     engine::Log::Info("AnimationController CrossAnimation:" + animationName);
 }
 
@@ -41,6 +58,7 @@ void AnimationController::PlayAnimation(const std::string& animationName, engine
     s->speed = speed;
     s->weight = 1;
     s->blendMode = engine::AnimationBlendMode::Blend;
+    ForgetCross();
     _animation->Play(animationName);
 }
 
@@ -51,26 +69,31 @@ void AnimationController::CrossFadeQueued(const std::string& animationName, engi
     s->wrapMode = mode;
     s->layer = layer;
     s->speed = speed;
+    ForgetCross();
     _animation->CrossFadeQueued(animationName, 0.f, engine::QueueMode::CompleteOthers);
 }
 
 void AnimationController::Stop(const std::string& animName) {
+    ForgetCross();
     if (engine::Animation* anim = _animation.Get()) anim->Stop(animName);
 }
 
 void AnimationController::StopAll() {
+    ForgetCross();
     if (engine::Animation* anim = _animation.Get()) anim->Stop();
 }
 
 void AnimationController::PauseAll(bool b) {
     engine::Animation* anim = _animation.Get();
     if (!anim) return;
+    ForgetCross();
     for (engine::AnimationState* s : anim->States()) s->speed = b ? 0.f : 1.f;
 }
 
 void AnimationController::Sample(const std::string& animationName, float offset) {
     engine::AnimationState* s = Guarded(animationName);
     if (!s) return;
+    ForgetCross();
     if (_animation->IsPlaying()) _animation->Stop();
     s->weight = 1;
     s->time = std::clamp(offset, 0.f, 1.f) * s->Length();
@@ -111,6 +134,7 @@ float AnimationController::AnimationLength(const std::string& animationName) {
 void AnimationController::SetSpeed(const std::string& animationName, float val) {
     engine::AnimationState* s = Guarded(animationName);
     if (!s) return;
+    ForgetCross();
     s->speed = val;
     s->blendMode = engine::AnimationBlendMode::Blend;
 }
@@ -124,6 +148,7 @@ void AnimationController::RemoveIgnore(const std::vector<std::string>& names) {
 }
 
 void AnimationController::PlayUnScale(const std::string& animationName, engine::WrapMode mode) {
+    ForgetCross();
     StartRoutine(UnScaleRoutine(animationName, mode), "PlayUnScale");
 }
 

@@ -38,7 +38,13 @@ public:
 
     // Layer, wrap mode, speed and weight 1, then a cross-fade over fadeTime
     // seconds (other clips of the layer fade out); logs
-    // "AnimationController CrossAnimation:<name>".
+    // "AnimationController CrossAnimation:<name>", but not for every frame
+    // of a run: a request that repeats the one of the frame before (same
+    // clip and settings, the clip still playing, nothing else played,
+    // stopped or sampled since), which itself repeated the one before it,
+    // fades again without a line. The moving girl asks every frame: her run
+    // logs its first two requests, not sixty lines a second; two requests a
+    // frame apart (a state's, then an item's) are both logged.
     void CrossAnimation(const std::string& animationName, engine::WrapMode mode, int layer, float fadeTime,
                         float speed);
     // At once, no fade, normal (blending) mode.
@@ -70,6 +76,18 @@ public:
     void PlayUnScale(const std::string& animationName, engine::WrapMode mode);
 
 private:
+    // The last logged cross-fade; cleared by every other playback change.
+    struct LastCross {
+        std::string name;
+        engine::WrapMode mode = engine::WrapMode::Default;
+        int layer = 0;
+        float fadeTime = 0, speed = 0;
+        const engine::Animation* animation = nullptr;
+        uint64_t frame = 0;  // of the latest request, logged or not
+        int run = 0;         // requests in the run so far, one a frame
+    };
+    LastCross lastCross_;
+    void ForgetCross() { lastCross_.name.clear(); }
     // The clip's state when the guards pass, else nullptr.
     engine::AnimationState* Guarded(const std::string& name);
     engine::Routine UnScaleRoutine(std::string animationName, engine::WrapMode mode);

@@ -1,5 +1,7 @@
 #include "levelmaker/InteractAssetManager.h"
 
+#include "engine/resources/Resources.h"
+
 #include "game/InteractItemType.h"
 #include "levelmaker/SIIControlBase.h"
 #include "levelmaker/ScenceInteractItem.h"
@@ -27,6 +29,11 @@ void InteractAssetManager::InitPool(int minCount) {
             if (self) self->OnTemplate(obj, name);
         });
     }
+}
+
+void InteractAssetManager::Prefetch() const {
+    for (const auto& [typeName, value] : EnumInfo<InteractItemType>::kMembers)
+        engine::Resources::PrefetchJson(AssetPath() + std::string(typeName));
 }
 
 void InteractAssetManager::OnTemplate(engine::SceneObject* obj, const std::string& name) {

@@ -100,6 +100,9 @@ void SMTimeLine::Clear() {
 }
 
 void SMTimeLine::OnDestroy() {
+    // A story cut short (its level left) still ends in the trace, so every
+    // begin has its end.
+    if (isRunning_) engine::EventTrace::Emit("story", (runData ? runData->name : std::string()) + " end");
     isRunning_ = false;
     completeCallback = nullptr;
     Clear();

@@ -17,7 +17,8 @@
 // destroyed and the story camera goes. Copies born with dontDestroy left
 // the table when their action completed and stay in the level scene.
 //
-// Trace: "story" "<asset> begin" on Run, "<asset> end" when it completes.
+// Trace: "story" "<asset> begin" on Run, "<asset> end" when it completes or
+// when the timeline is destroyed while it runs (a story cut short).
 #include "storymaker/SMAssets.h"
 #include "storymaker/SMExecutor.h"
 

@@ -1,5 +1,7 @@
 #include "storymaker/StoryManager.h"
 
+#include "engine/resources/Resources.h"
+
 #include "storymaker/SMTimeLine.h"
 
 #include "assets/PlayerAssetManager.h"
@@ -16,6 +18,7 @@
 #include "ui/UIManager.h"
 
 #include "engine/core/EventTrace.h"
+#include "engine/resources/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -74,23 +77,38 @@ SMTimeLine* StoryManager::GetOrAddTimeLine() {
 }
 
 void StoryManager::StopStory() {
+    CancelInvoke("OnCheckPos");
     CancelFadeTimers();
     for (const auto& c : Owner()->Components())
         if (auto* t = dynamic_cast<SMTimeLine*>(c.get()); t && t->IsAlive() && !t->IsDestroying())
             engine::SceneObject::Destroy(t);
 }
 
+namespace {
+
+// The models a story spawns are parsed on worker threads while it begins,
+// not in the frame each first appears (the same models either way).
+void PrefetchSpawned(const SMAssets& story) {
+    for (const std::shared_ptr<pellum::storymaker::SMAction>& a : story.actionList)
+        if (auto* born = dynamic_cast<const pellum::storymaker::SABorn*>(a.get()); born && !born->obj.empty())
+            engine::Resources::PrefetchJson(born->obj);
+}
+
+}  // namespace
+
 void StoryManager::Init(const std::string& levelName) {
-    CancelInvoke("OnCheckPos");
     StopStory();
     storyName = ReplaceFirst(levelName, "Level", "Story");
     smAsset = SMAssets::LoadFile(storyName);
     if (!smAsset) return;
     if (SaveDataHelper::GetBool(storyName, false)) {
-        if (auto companion = SMAssets::LoadFile(ReplaceFirst(levelName, "Level", "NoStory")))
+        if (auto companion = SMAssets::LoadFile(ReplaceFirst(levelName, "Level", "NoStory"))) {
+            PrefetchSpawned(*companion);
             GetOrAddTimeLine()->Run(companion, [] {});
+        }
         return;
     }
+    PrefetchSpawned(*smAsset);
     if (smAsset->triggerType == TriggerType::Position) {
         ApplyTriggerBox();
         InvokeRepeating("OnCheckPos", kCheckDelay, kCheckInterval);

@@ -72,6 +72,11 @@ public:
 
     // The timeline playing now, if any.
     pellum::storymaker::SMTimeLine* CurrentTimeLine() const;
+    // Ends a story still playing, its fade timers and the position check:
+    // the gaming state calls it when a level is left (restart, menu, next
+    // level), so nothing of the old story acts on the next one's loading.
+    // A story cut short is not marked seen.
+    void StopStory();
 
 private:
     pellum::storymaker::SMTimeLine* GetOrAddTimeLine();
@@ -81,8 +86,6 @@ private:
     void OnPositionStory();
     void GivePlayerBack();
     static void RequestNextLevel();
-    // Ends a story still playing (a level left in the middle of one).
-    void StopStory();
 };
 
 }  // namespace orvane::indiegame

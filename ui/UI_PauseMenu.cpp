@@ -14,6 +14,7 @@ using pellum::common::UIEventType;
 
 void UI_PauseMenu::OnShow() {
     UIBase::OnShow();
+    holding_ = true;
     engine::Time::SetTimeScale(0.f);
     UiAudio::SetScale(0.f, true);
     blurTween_.Kill();
@@ -23,11 +24,24 @@ void UI_PauseMenu::OnShow() {
 
 void UI_PauseMenu::OnHide() {
     UIBase::OnHide();
+    Restore();
+    Notify(UIEventType::HideMainUI, std::any(false));
+}
+
+void UI_PauseMenu::OnDestroy() {
+    // Covered by the options the menu is inactive without being hidden; a
+    // level left from there unloads it without OnHide, and the next level
+    // would load with its time stopped.
+    if (holding_) Restore();
+    UIBase::OnDestroy();
+}
+
+void UI_PauseMenu::Restore() {
+    holding_ = false;
     engine::Time::SetTimeScale(1.f);
     UiAudio::SetScale(1.f, true);
     blurTween_.Kill();
     UiBlur::Enable(false);
-    Notify(UIEventType::HideMainUI, std::any(false));
 }
 
 void UI_PauseMenu::OnClickEventEntry(engine::SceneObject* clickedObj) {

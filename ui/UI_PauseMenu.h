@@ -3,7 +3,9 @@
 // blur from 0 to 0.5 over 1.5 s of real time) and hide the in-game
 // controls while they show.
 //   UI_PauseMenu  stops game time and silences every sound but the music;
-//                 "ResumeBtn" closes and unloads it (restoring both),
+//                 "ResumeBtn" closes and unloads it (restoring both;
+//                 so does its destruction while it is covered by the
+//                 options, as when the level is left from there),
 //                 "RestartBtn" restarts the level, "OptionBtn" opens the
 //                 options, "QuitBtn" goes back to the start menu.
 //   UI_Lose       "RestartBtn" restarts the level, "QuitBtn" goes back to
@@ -30,10 +32,15 @@ public:
 
     void OnShow() override;
     void OnHide() override;
+    void OnDestroy() override;
     void OnClickEventEntry(engine::SceneObject* clickedObj) override;
 
 private:
+    // Gives back what OnShow took (time, sound, the blur).
+    void Restore();
+
     engine::Tween blurTween_;
+    bool holding_ = false;  // time and sound are held by this menu
 };
 
 class UI_Lose : public UIBase {

@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/AppPaths.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetSystem.h"
 
 #include <algorithm>
@@ -116,17 +117,26 @@ bool GameMonkeyWorld::GoToLevel(const std::string& level) {
     return false;
 }
 
-std::vector<std::string> GameMonkeyWorld::TapTargets() {
-    std::vector<std::string> out;
-    if (!engine::WidgetSystem::InputEnabled()) return out;
+std::vector<engine::MonkeyTap> GameMonkeyWorld::TapTargets() {
+    std::vector<engine::MonkeyTap> out;
+    engine::WidgetSystem* widgets = engine::WidgetSystem::Current();
+    if (!widgets || !engine::WidgetSystem::InputEnabled()) return out;
     for (engine::Button* b : engine::SceneObject::FindObjectsOfType<engine::Button>(false)) {
         engine::SceneObject* o = b->Owner();
         if (!b->isEnabled || !engine::WidgetSystem::IsShown(o)) continue;
-        const std::string tap = engine::WidgetSystem::TapNameFor(o);
-        if (engine::WidgetSystem::FindTapTarget(tap) == o) out.push_back(tap);
+        const engine::Widget* w = o->GetComponent<engine::Widget>();
+        if (!w) continue;
+        // Where a finger would go: the button's centre, and only when the
+        // button is what it would touch there.
+        const engine::Vector2 point = w->LocalToScreen(w->LocalRect().Center());
+        const engine::Widget* hit = widgets->HitTest(point);
+        if (!hit || !IsUnder(hit->Owner(), o)) continue;
+        out.push_back({engine::WidgetSystem::TapNameFor(o), point});
     }
-    std::sort(out.begin(), out.end());  // the generator's pick must not hang on object order
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    // The generator's pick must not hang on object order.
+    std::sort(out.begin(), out.end(), [](const engine::MonkeyTap& a, const engine::MonkeyTap& b) {
+        return a.name != b.name ? a.name < b.name : (a.point.x != b.point.x ? a.point.x < b.point.x : a.point.y < b.point.y);
+    });
     return out;
 }
 

@@ -51,7 +51,9 @@ public:
     std::vector<std::string> Levels() override;
     std::string CurrentLevel() override;
     bool GoToLevel(const std::string& level) override;
-    std::vector<std::string> TapTargets() override;
+    // The enabled, shown buttons whose centre is not covered: the topmost
+    // touchable widget there is the button (or a part of it).
+    std::vector<engine::MonkeyTap> TapTargets() override;
     std::string Check() override;
     std::string Describe() override;
 

@@ -48,6 +48,19 @@ void MonkeyPlayer::PushAxis(Vector2 axis) {
     PushPadStick(axis);
 }
 
+void MonkeyPlayer::Touch(Vector2 point) {
+    // Down and up before the next frame: the widget layer hit-tests it
+    // like a quick tap of a finger and clicks whatever is topmost there.
+    constexpr int kFinger = 1;
+    InputEvent e;
+    e.id = kFinger;
+    e.position = point;
+    e.kind = InputEvent::Kind::TouchDown;
+    Input::Push(e);
+    e.kind = InputEvent::Kind::TouchUp;
+    Input::Push(e);
+}
+
 void MonkeyPlayer::Stick(double now) {
     if (now >= sweepEnd_) {
         sweepStart_ = now;
@@ -79,10 +92,10 @@ void MonkeyPlayer::Button(double now) {
 void MonkeyPlayer::Taps(double now) {
     if (now < nextTap_) return;
     nextTap_ = now + Uniform(1.5, 8.0);
-    std::vector<std::string> targets = world_->TapTargets();
+    std::vector<MonkeyTap> targets = world_->TapTargets();
     if (targets.empty()) return;
     const size_t i = std::uniform_int_distribution<size_t>(0, targets.size() - 1)(rng_);
-    Push(InputEvent::Kind::Tap, targets[i]);
+    Touch(targets[i].point);
     lastTap_ = now;
 }
 

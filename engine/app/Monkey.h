@@ -11,8 +11,11 @@
 //   stick sweeps     the stick turns from one angle to another over 0.5-4 s,
 //                    at a walk, a run or let go;
 //   action button    short presses and holds of 0.3-3 s;
-//   taps             every 1.5-8 s a tap on one of the widgets a tap would
-//                    land on now (pause, restart, menu, level map, options...);
+//   taps             every 1.5-8 s a touch (down and up within one frame) at
+//                    the centre of one of the buttons a finger there would
+//                    reach now: the topmost widget at that point, so a
+//                    button covered by another screen is never touched
+//                    (pause, restart, menu, level map, options...);
 //   Escape           now and then (pause menu, back);
 //   app pause        now and then, resumed 0.1-2 s later.
 // Levels: the world's Levels() are played in turn, SECONDS / count each;
@@ -42,6 +45,13 @@
 
 namespace engine {
 
+// A button a finger could touch now: its "Screen/Object" name and the
+// screen point (pixels, origin bottom-left) where the touch goes.
+struct MonkeyTap {
+    std::string name;
+    Vector2 point;
+};
+
 class MonkeyWorld {
 public:
     virtual ~MonkeyWorld() = default;
@@ -52,8 +62,9 @@ public:
     // Asks for `level` as the level map does; false when the game cannot
     // take a level change now (still booting).
     virtual bool GoToLevel(const std::string& level) = 0;
-    // Every "Screen/Object" a tap would land on now.
-    virtual std::vector<std::string> TapTargets() = 0;
+    // Every button a touch would reach now (topmost at its point), in a
+    // stable order.
+    virtual std::vector<MonkeyTap> TapTargets() = 0;
     // Checked before every frame: empty when every invariant holds, else
     // what broke (one line).
     virtual std::string Check() = 0;
@@ -83,6 +94,7 @@ private:
     void AppPause(double now);
     void Levels(double now);
     void PushAxis(Vector2 axis);
+    void Touch(Vector2 point);
     void Push(InputEvent::Kind kind, const std::string& name);
 
     double seconds_;

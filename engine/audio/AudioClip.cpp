@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <future>
 #include <unordered_map>
 
 namespace engine {
@@ -51,22 +52,55 @@ std::shared_ptr<AudioClip> AudioClip::Create(const std::string& resourcePath, st
 namespace {
 
 // Opens a sound file and checks that its format is one the game can play;
-// nullptr with an error line otherwise.
-SNDFILE* OpenChecked(const std::string& filePath, SF_INFO& info) {
+// nullptr and why otherwise. Writes no log, so any thread may call it.
+SNDFILE* OpenSound(const std::string& filePath, SF_INFO& info, std::string& error) {
     info = SF_INFO{};
     SNDFILE* file = sf_open(filePath.c_str(), SFM_READ, &info);
     if (!file) {
-        Log::Error("audio: cannot decode \"" + filePath + "\": " + sf_strerror(nullptr));
+        error = "audio: cannot decode \"" + filePath + "\": " + sf_strerror(nullptr);
         return nullptr;
     }
     if (info.channels < 1 || info.channels > 8 || info.samplerate < 1 || info.samplerate > 384000 ||
         info.frames < 0 || info.frames > kMaxFrames) {
-        Log::Error("audio: \"" + filePath + "\" has an unusable format (" + std::to_string(info.channels) +
-                   " channels, " + std::to_string(info.samplerate) + " Hz, " + std::to_string(info.frames) + " frames)");
+        error = "audio: \"" + filePath + "\" has an unusable format (" + std::to_string(info.channels) +
+                " channels, " + std::to_string(info.samplerate) + " Hz, " + std::to_string(info.frames) + " frames)";
         sf_close(file);
         return nullptr;
     }
     return file;
+}
+
+// The same with an error line.
+SNDFILE* OpenChecked(const std::string& filePath, SF_INFO& info) {
+    std::string error;
+    SNDFILE* file = OpenSound(filePath, info, error);
+    if (!file) Log::Error(error);
+    return file;
+}
+
+}  // namespace
+
+struct AudioClip::Header {
+    SF_INFO info{};
+    std::string error;  // empty: read
+};
+
+namespace {
+
+using Header = AudioClip::Header;
+
+// A file's header, read on whichever thread.
+Header ReadHeader(const std::string& filePath) {
+    Header h;
+    if (SNDFILE* file = OpenSound(filePath, h.info, h.error)) sf_close(file);
+    return h;
+}
+
+// Headers being read on worker threads (Prefetch), by cache key. A future
+// of std::async waits for its thread when destroyed.
+std::unordered_map<std::string, std::future<Header>>& InFlight() {
+    static std::unordered_map<std::string, std::future<Header>> f;
+    return f;
 }
 
 // Frames of `channels` samples read from `file` into `out`, mixed down to
@@ -124,10 +158,16 @@ private:
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& filePath, const std::string& resourcePath) {
-    SF_INFO info{};
-    SNDFILE* file = OpenChecked(filePath, info);
-    if (!file) return nullptr;
-    sf_close(file);
+    return FromHeader(ReadHeader(filePath), filePath, resourcePath);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromHeader(const Header& h, const std::string& filePath,
+                                                 const std::string& resourcePath) {
+    if (!h.error.empty()) {
+        Log::Error(h.error);
+        return nullptr;
+    }
+    const SF_INFO& info = h.info;
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->resourcePath_ = resourcePath;
     clip->name = ClipNameFromPath(resourcePath);
@@ -171,11 +211,29 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
     std::string key = *file + "|" + resourcePath;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    auto clip = FromFile(*file, resourcePath);
+    std::shared_ptr<AudioClip> clip;
+    if (auto f = InFlight().find(key); f != InFlight().end()) {
+        const Header h = f->second.get();  // waits for the worker if it is not done
+        InFlight().erase(f);
+        clip = FromHeader(h, *file, resourcePath);
+    } else {
+        clip = FromFile(*file, resourcePath);
+    }
     if (clip) cache[key] = clip;
     return clip;
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::Prefetch(const std::string& resourcePath) {
+    auto file = Resources::ResolveFile(resourcePath, {".ogg", ".wav"});
+    if (!file) return;
+    std::string key = *file + "|" + resourcePath;
+    if (Cache().count(key) || InFlight().count(key)) return;
+    InFlight().emplace(key, std::async(std::launch::async, ReadHeader, *file));
+}
+
+void AudioClip::ClearCache() {
+    InFlight().clear();  // waits for the workers
+    Cache().clear();
+}
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 // and shared by every source that plays it. A device that never plays
 // samples (the null device) never decodes. Long clips can instead be read
 // piece by piece through OpenStream(), which any thread may use on its own
-// stream. Everything else: main thread only.
+// stream. Prefetch hands the header read to a worker thread. Everything
+// else: main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,12 @@ public:
     // Decodes a sound file; `resourcePath` is what the clip reports as its
     // path (may be empty). nullptr, with an error line, when it fails.
     static std::shared_ptr<AudioClip> FromFile(const std::string& filePath, const std::string& resourcePath);
+    // Starts reading the header of the clip at `resourcePath` on a worker
+    // thread (opening an Ogg file sets up its whole decoder: a millisecond
+    // or more), for a Load that will come soon; that Load takes the result,
+    // waiting for the worker if need be, and logs what it would have logged.
+    // Nothing for a clip cached, missing or already on its way.
+    static void Prefetch(const std::string& resourcePath);
     // A clip from interleaved samples (tests, generated sounds).
     static std::shared_ptr<AudioClip> Create(const std::string& resourcePath, std::vector<int16_t> samples,
                                              int channels, int frequency);
@@ -54,8 +61,14 @@ public:
     // nullptr (error line) when the file cannot be opened any more.
     std::unique_ptr<Stream> OpenStream() const;
 
+    // A file's header as read (what it says, or why it could not be read).
+    struct Header;
+
 private:
     AudioClip() = default;
+    // nullptr with an error line when the header says why.
+    static std::shared_ptr<AudioClip> FromHeader(const Header& h, const std::string& filePath,
+                                                 const std::string& resourcePath);
     void Decode() const;
     std::string resourcePath_;
     std::string filePath_;  // empty: made from samples

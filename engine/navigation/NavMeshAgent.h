@@ -49,7 +49,7 @@ public:
     Vector3 Velocity() const { return velocity_; }
     // The agent's place on the mesh (the transform's, when not walking).
     Vector3 NextPosition() const;
-    bool IsOnNavMesh() const { return crowdIndex_ >= 0; }
+    bool IsOnNavMesh() const;
     // Moves the object and the agent to `position` (snapped to the mesh).
     bool Warp(Vector3 position);
 

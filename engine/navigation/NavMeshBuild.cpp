@@ -255,12 +255,56 @@ void NavWorld::Free() {
     filterMasks.clear();
 }
 
-bool NavWorld::Build(const NavGeometry& g) {
-    auto t0 = std::chrono::steady_clock::now();
+void NavParts::Free() {
+    if (crowd) dtFreeCrowd(crowd);
+    if (query) dtFreeNavMeshQuery(query);
+    if (tileCache) dtFreeTileCache(tileCache);
+    if (navMesh) dtFreeNavMesh(navMesh);
+    crowd = nullptr;
+    query = nullptr;
+    tileCache = nullptr;
+    navMesh = nullptr;
+    tiles = 0;
+}
+
+void NavWorld::Adopt(NavParts& p) {
     Free();
+    navMesh = p.navMesh;
+    query = p.query;
+    tileCache = p.tileCache;
+    crowd = p.crowd;
+    tiles = p.tiles;
+    buildMs = p.buildMs;
+    p.navMesh = nullptr;
+    p.query = nullptr;
+    p.tileCache = nullptr;
+    p.crowd = nullptr;
+    p.tiles = 0;
+    // The crowd's filter 0 takes every area (set up by the build).
+    filterMasks.assign(1, NavMesh::kAllAreas);
+}
+
+bool NavWorld::Build(const NavGeometry& g) {
+    Free();
+    NavParts p;
+    const bool ok = BuildNavParts(g, settings, &compressor, &alloc, &areaFlags, p);
+    if (!p.error.empty()) Log::Error(p.error);
+    if (!ok) {
+        p.Free();
+        return false;
+    }
+    Adopt(p);
+    return true;
+}
+
+bool BuildNavParts(const NavGeometry& g, const NavMeshBuildSettings& settings, CopyCompressor* compressor,
+                   dtTileCacheAlloc* alloc, AreaFlags* areaFlags, NavParts& out) {
+    auto t0 = std::chrono::steady_clock::now();
+    out.Free();
+    out.error.clear();
     if (g.walkableTris == 0) return false;
 
-    Rasterizer r(g, &compressor);
+    Rasterizer r(g, compressor);
     rcCalcBounds(g.verts.data(), static_cast<int>(g.verts.size() / 3), r.gbmin, r.gbmax);
     r.gbmin[1] -= 1.f;  // room for obstacles that reach below the floor
     r.gbmax[1] += settings.agentHeight + 1.f;
@@ -314,13 +358,13 @@ bool NavWorld::Build(const NavGeometry& g) {
         layers.clear();
     };
     if (!ok || layerCount == 0) {
-        if (!ok) Log::Error("NavMesh: Recast failed while building a tile");
+        if (!ok) out.error = "NavMesh: Recast failed while building a tile";
         freeLayers();
         return false;
     }
     const int tileBits = std::min(Log2(NextPow2(layerCount)), 14);
     if ((1 << tileBits) < layerCount) {
-        Log::Error("NavMesh: the level has too many tiles (" + std::to_string(layerCount) + ")");
+        out.error = "NavMesh: the level has too many tiles (" + std::to_string(layerCount) + ")";
         freeLayers();
         return false;
     }
@@ -345,16 +389,18 @@ bool NavWorld::Build(const NavGeometry& g) {
     nmp.maxTiles = 1 << tileBits;
     nmp.maxPolys = 1 << (22 - tileBits);
 
-    tileCache = dtAllocTileCache();
-    navMesh = dtAllocNavMesh();
-    query = dtAllocNavMeshQuery();
-    crowd = dtAllocCrowd();
-    if (!tileCache || !navMesh || !query || !crowd ||
-        dtStatusFailed(tileCache->init(&tcp, &alloc, &compressor, &areaFlags)) || dtStatusFailed(navMesh->init(&nmp)) ||
-        dtStatusFailed(query->init(navMesh, 4096))) {
-        Log::Error("NavMesh: Detour could not be set up");
+    out.tileCache = dtAllocTileCache();
+    out.navMesh = dtAllocNavMesh();
+    out.query = dtAllocNavMeshQuery();
+    out.crowd = dtAllocCrowd();
+    dtTileCache* tileCache = out.tileCache;
+    dtNavMesh* navMesh = out.navMesh;
+    if (!tileCache || !navMesh || !out.query || !out.crowd ||
+        dtStatusFailed(tileCache->init(&tcp, alloc, compressor, areaFlags)) || dtStatusFailed(navMesh->init(&nmp)) ||
+        dtStatusFailed(out.query->init(navMesh, 4096))) {
+        out.error = "NavMesh: Detour could not be set up";
         freeLayers();
-        Free();
+        out.Free();
         return false;
     }
     for (auto& tl : layers)
@@ -365,17 +411,16 @@ bool NavWorld::Build(const NavGeometry& g) {
     layers.clear();
     for (int ty = 0; ty < th; ++ty)
         for (int tx = 0; tx < tw; ++tx) tileCache->buildNavMeshTilesAt(tx, ty, navMesh);
-    tiles = layerCount;
+    out.tiles = layerCount;
 
-    if (!crowd->init(kMaxAgents, kMaxAgentRadius, navMesh)) {
-        Log::Error("NavMesh: the crowd could not be set up");
-        Free();
+    if (!out.crowd->init(kMaxAgents, kMaxAgentRadius, navMesh)) {
+        out.error = "NavMesh: the crowd could not be set up";
+        out.Free();
         return false;
     }
-    filterMasks.assign(1, NavMesh::kAllAreas);
-    FilterFor(NavMesh::kAllAreas, *crowd->getEditableFilter(0));
+    FilterFor(NavMesh::kAllAreas, *out.crowd->getEditableFilter(0));
 
-    buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    out.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <DetourTileCacheBuilder.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -56,6 +57,25 @@ struct AreaFlags : dtTileCacheMeshProcess {
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
 };
 
+// What one build makes, owned by nobody until a NavWorld adopts it.
+struct NavParts {
+    dtNavMesh* navMesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtTileCache* tileCache = nullptr;
+    dtCrowd* crowd = nullptr;
+    int tiles = 0;
+    double buildMs = 0;
+    std::string error;  // why the build failed, for the log (empty: nothing to say)
+    void Free();
+};
+
+// Builds the tile cache, mesh, query and crowd from `g`; false without
+// walkable tiles. Touches nothing but its arguments and writes no log, so
+// it may run on any thread. The tile cache keeps the three helpers (which
+// are stateless and may be shared): they must outlive the parts.
+bool BuildNavParts(const NavGeometry& g, const NavMeshBuildSettings& s, CopyCompressor* compressor,
+                   dtTileCacheAlloc* alloc, AreaFlags* areaFlags, NavParts& out);
+
 struct NavWorld {
     explicit NavWorld(const NavMeshBuildSettings& s) : settings(s) {}
     ~NavWorld() { Free(); }
@@ -78,8 +98,12 @@ struct NavWorld {
 
     bool Ready() const { return navMesh && query && crowd; }
     void Free();
-    // Builds the tile cache, mesh, query and crowd; false without walkable tiles.
+    // Builds the tile cache, mesh, query and crowd; false without walkable
+    // tiles (a failure worth it is logged).
     bool Build(const NavGeometry& g);
+    // Frees the current mesh and takes over `p` (left empty); p's tile
+    // cache must have been made with this world's helpers.
+    void Adopt(NavParts& p);
 
     // Agents.
     int FilterSlot(int areaMask);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace engine {
 
@@ -41,12 +42,21 @@ void EraseValue(std::vector<T*>& v, T* x) {
 
 }  // namespace
 
+// A background build: the worker owns `geometry` and `parts` until joined.
+struct NavigationSystem::Job {
+    NavGeometry geometry;
+    NavParts parts;
+    bool built = false;
+    std::thread worker;
+};
+
 NavigationSystem::NavigationSystem(NavMeshBuildSettings settings)
     : settings_(settings), world_(std::make_unique<NavWorld>(settings)) {
     g_current = this;
 }
 
 NavigationSystem::~NavigationSystem() {
+    DropPending();
     world_->Free();
     for (NavMeshAgent* a : world_->agents) a->registered_ = false;
     for (NavMeshObstacle* o : world_->obstacles) o->registered_ = false;
@@ -56,24 +66,74 @@ NavigationSystem::~NavigationSystem() {
 
 NavigationSystem* NavigationSystem::Current() { return g_current; }
 
-bool NavigationSystem::HasNavMesh() const { return world_->Ready(); }
-double NavigationSystem::LastBuildMilliseconds() const { return world_->buildMs; }
-int NavigationSystem::TileCount() const { return world_->tiles; }
+bool NavigationSystem::HasNavMesh() const {
+    Join();
+    return world_->Ready();
+}
+double NavigationSystem::LastBuildMilliseconds() const {
+    Join();
+    return world_->buildMs;
+}
+int NavigationSystem::TileCount() const {
+    Join();
+    return world_->tiles;
+}
+NavWorld& NavigationSystem::World() {
+    Join();
+    return *world_;
+}
 
 bool NavigationSystem::Build() {
+    DropPending();
     rebuildPending_ = false;
     NavGeometry g;
     CollectNavGeometry(g, settings_);
-    if (!world_->Build(g)) {
+    return Finish(static_cast<int>(g.tris.size() / 3), g.walkableTris, world_->Build(g));
+}
+
+void NavigationSystem::BuildInBackground() {
+    DropPending();
+    rebuildPending_ = false;
+    // The old mesh goes now: nothing may stand or plan on it meanwhile.
+    world_->Free();
+    auto job = std::make_unique<Job>();
+    CollectNavGeometry(job->geometry, settings_);
+    Job* j = job.get();
+    NavWorld* w = world_.get();
+    const NavMeshBuildSettings settings = settings_;
+    j->worker = std::thread([j, w, settings] {
+        j->built = BuildNavParts(j->geometry, settings, &w->compressor, &w->alloc, &w->areaFlags, j->parts);
+    });
+    pending_ = std::move(job);
+}
+
+void NavigationSystem::Join() const {
+    if (!pending_) return;
+    std::unique_ptr<Job> job = std::move(pending_);
+    job->worker.join();
+    if (!job->parts.error.empty()) Log::Error(job->parts.error);
+    if (job->built) world_->Adopt(job->parts);
+    else job->parts.Free();
+    Finish(static_cast<int>(job->geometry.tris.size() / 3), job->geometry.walkableTris, job->built);
+}
+
+void NavigationSystem::DropPending() {
+    if (!pending_) return;
+    std::unique_ptr<Job> job = std::move(pending_);
+    job->worker.join();
+    job->parts.Free();
+}
+
+bool NavigationSystem::Finish(int triangles, int walkableTriangles, bool built) const {
+    if (!built) {
         world_->Free();
-        if (g.walkableTris > 0) Log::Warning("NavMesh: no walkable area could be built");
+        if (walkableTriangles > 0) Log::Warning("NavMesh: no walkable area could be built");
         return false;
     }
     // The build time stays out of the log (it is in LastBuildMilliseconds()):
     // log lines go into the event trace, which must repeat run to run.
     char line[160];
-    std::snprintf(line, sizeof line, "NavMesh built: %d tiles from %d triangles", world_->tiles,
-                  static_cast<int>(g.tris.size() / 3));
+    std::snprintf(line, sizeof line, "NavMesh built: %d tiles from %d triangles", world_->tiles, triangles);
     Log::Info(line);
     // Obstacles and agents find their place on the new mesh.
     world_->SyncObstacles();
@@ -83,14 +143,18 @@ bool NavigationSystem::Build() {
     return true;
 }
 
-void NavigationSystem::Clear() { world_->Free(); }
+void NavigationSystem::Clear() {
+    DropPending();
+    world_->Free();
+}
 
 void NavigationSystem::SceneLoaded(Scene* scene) {
-    if (SceneHasMarks(scene)) Build();
+    if (SceneHasMarks(scene)) BuildInBackground();
 }
 
 void NavigationSystem::SceneUnloading(Scene* scene) {
-    if (world_->Ready() && SceneHasMarks(scene)) rebuildPending_ = true;
+    // A build still running was fed this scene's geometry too.
+    if ((world_->Ready() || pending_) && SceneHasMarks(scene)) rebuildPending_ = true;
 }
 
 void NavigationSystem::FrameBegin() {
@@ -99,6 +163,7 @@ void NavigationSystem::FrameBegin() {
 }
 
 void NavigationSystem::Update(float dt) {
+    // Without a mesh (none, or one still being built) both do nothing.
     world_->SyncObstacles();
     world_->UpdateAgents(dt);
 }
@@ -112,6 +177,10 @@ void NavigationSystem::AddAgent(NavMeshAgent* a) {
     if (a->registered_) return;
     a->registered_ = true;
     world_->agents.push_back(a);
+}
+
+void NavigationSystem::UnplaceAgent(NavMeshAgent* a) {
+    if (a->registered_) world_->Unplace(*a);
 }
 
 void NavigationSystem::RemoveAgent(NavMeshAgent* a) {
@@ -433,7 +502,7 @@ void NavMeshAgent::OnEnable() {
     if (auto* s = NavigationSystem::Current()) s->AddAgent(this);
 }
 void NavMeshAgent::OnDisable() {
-    if (auto* s = NavigationSystem::Current(); s && registered_) s->World().Unplace(*this);
+    if (auto* s = NavigationSystem::Current()) s->UnplaceAgent(this);
 }
 void NavMeshAgent::OnDestroy() {
     if (auto* s = NavigationSystem::Current()) s->RemoveAgent(this);
@@ -495,9 +564,16 @@ float NavMeshAgent::RemainingDistance() const {
 
 Vector3 NavMeshAgent::NextPosition() const {
     NavigationSystem* s = NavigationSystem::Current();
-    if (!s || crowdIndex_ < 0 || !s->World().crowd) return GetTransform()->Position();
-    const float* p = s->World().crowd->getAgent(crowdIndex_)->npos;
+    if (!s) return GetTransform()->Position();
+    NavWorld& w = s->World();  // first: a build being joined places the agent
+    if (crowdIndex_ < 0 || !w.crowd) return GetTransform()->Position();
+    const float* p = w.crowd->getAgent(crowdIndex_)->npos;
     return {p[0], p[1], p[2]};
+}
+
+bool NavMeshAgent::IsOnNavMesh() const {
+    if (NavigationSystem* s = NavigationSystem::Current()) s->World();
+    return crowdIndex_ >= 0;
 }
 
 bool NavMeshAgent::Warp(Vector3 position) {

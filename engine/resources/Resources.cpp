@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -28,21 +29,57 @@ std::optional<std::string> ReadFile(const std::string& p) {
     return ss.str();
 }
 
+// A file read and parsed, on whichever thread.
+struct ParsedFile {
+    bool read = false;
+    std::shared_ptr<const JsonValue> value;
+    std::string error;
+};
+
+ParsedFile ReadAndParse(const std::string& file) {
+    ParsedFile out;
+    auto text = ReadFile(file);
+    if (!text) return out;
+    out.read = true;
+    auto r = ParseJson(*text);
+    if (r) out.value = std::make_shared<const JsonValue>(std::move(*r.value));
+    else out.error = r.error;
+    return out;
+}
+
+// Files being parsed on worker threads (Prefetch), by file. A future of
+// std::async waits for its thread when destroyed, so none outlives this.
+std::map<std::string, std::future<ParsedFile>>& InFlight() {
+    static std::map<std::string, std::future<ParsedFile>> f;
+    return f;
+}
+
+void Prefetch(const std::string& file) {
+    if (JsonCache().count(file) || InFlight().count(file)) return;
+    InFlight().emplace(file, std::async(std::launch::async, ReadAndParse, file));
+}
+
 std::shared_ptr<const JsonValue> ParseFileCached(const std::string& file) {
     auto& cache = JsonCache();
     auto it = cache.find(file);
     if (it != cache.end()) return it->second;
-    auto text = ReadFile(file);
-    if (!text) return nullptr;
-    auto r = ParseJson(*text);
-    if (!r) {
-        Log::Error("Damaged content file " + file + ": " + r.error);
+    ParsedFile parsed;
+    if (auto f = InFlight().find(file); f != InFlight().end()) {
+        parsed = f->second.get();  // waits for the worker if it is not done
+        InFlight().erase(f);
+    } else {
+        parsed = ReadAndParse(file);
+    }
+    // What a parse says is said here, on the main thread, when the file is
+    // first asked for, whichever thread read it.
+    if (!parsed.read) return nullptr;
+    if (!parsed.value) {
+        Log::Error("Damaged content file " + file + ": " + parsed.error);
         cache[file] = nullptr;
         return nullptr;
     }
-    auto v = std::make_shared<const JsonValue>(std::move(*r.value));
-    cache[file] = v;
-    return v;
+    cache[file] = parsed.value;
+    return parsed.value;
 }
 }  // namespace
 
@@ -128,6 +165,7 @@ std::optional<std::string> Resources::ReadPackageFile(const std::string& package
 }
 
 void Resources::ClearCache() {
+    InFlight().clear();  // waits for the workers
     JsonCache().clear();
     if (Engine* e = Engine::Current()) e->ClearTemplateCache();
 }
@@ -166,5 +204,19 @@ std::shared_ptr<const JsonValue> Resources::SceneJson(const std::string& name) {
 }
 
 std::shared_ptr<const JsonValue> Resources::TemplateJson(const std::string& path) { return LoadJson(path); }
+
+void Resources::PrefetchJson(const std::string& path) {
+    if (!IsSafeRelativePath(path)) return;  // the load itself will say so
+    if (auto f = ResolveFile(path, {".json"})) Prefetch(*f);
+}
+
+void Resources::PrefetchScene(const std::string& name) {
+    if (!IsSafeRelativePath(name)) return;
+    std::error_code ec;
+    for (const std::string& root : AppPaths::ContentRoots()) {
+        std::string f = root + "/Scenes/" + name + ".json";
+        if (fs::is_regular_file(f, ec)) return Prefetch(f);
+    }
+}
 
 }  // namespace engine

@@ -29,6 +29,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
 
 #include <cmath>
 
@@ -36,6 +37,17 @@ namespace orvane::indiegame {
 
 using engine::NextFrame;
 using engine::Routine;
+
+namespace {
+
+// The sound name of the music a level starts (none for a test level's own name).
+std::optional<std::string> LevelMusic(const LevelName& name) {
+    if (name.IsFinalChapter()) return SoundType::GetMusic("Duvivo Zavuzoze Dazeda");
+    if (std::optional<std::string> clip = name.ChapterMusic()) return SoundType::GetMusic(*clip);
+    return std::nullopt;
+}
+
+}  // namespace
 
 // ------------------------------------------------------------------ base
 
@@ -65,6 +77,9 @@ Routine WhileShowing(std::string name) {
 }  // namespace
 
 Routine G_BootState::OnAutoStep(GameFlow* owner) {
+    // The item templates the pool loads after the cards are parsed on
+    // worker threads while the cards show.
+    if (auto* items = pellum::levelmaker::InteractAssetManager::Instance()) items->Prefetch();
     for (const char* logo : {"UI_Logo_Warning", "UI_Logo", "UI_Logo_Sornet"}) {
         UIManager* ui = UIManager::Instance();
         if (!ui || !ui->ShowUI(logo, {})) continue;  // a card that cannot be shown is skipped
@@ -131,6 +146,9 @@ void G_GamingState::SendParam(const std::any& param) {
 
 void G_GamingState::Exit(GameFlow* owner) {
     G_BaseState::Exit(owner);
+    // A story cut short by the restart or the menu ends here, before its
+    // talk line or its fade-out can show over the next level's loading.
+    if (StoryManager* story = StoryManager::Instance()) story->StopStory();
     if (auto* player = pellum::common::RuntimeGlobalValue_C::CharacterBaseNodeObj.Get()) engine::SceneObject::Destroy(player);
     if (auto* cam = pellum::common::RuntimeGlobalValue_C::FollowCameraObj.Get()) engine::SceneObject::Destroy(cam);
     if (auto* items = pellum::levelmaker::ScenceInteractObjectManager::Instance()) items->Clear();
@@ -153,6 +171,15 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
     double t2 = engine::Clock::UtcNow();
     int millis = static_cast<int>(std::fmod(t2 * 1000.0, 1000.0));
     engine::Random::InitState(static_cast<int64_t>(seconds) * millis);
+
+    // What this start reads in the next frames is read and parsed meanwhile
+    // on worker threads: the scene (loaded a few frames on), the chapter
+    // music and the girl's model (her first creation parses it). The loads
+    // themselves are the same either way.
+    engine::Resources::PrefetchScene(level);
+    if (AudioAssetManager* audio = AudioAssetManager::Instance())
+        if (std::optional<std::string> music = LevelMusic(LevelName(level))) audio->Prefetch(*music);
+    if (PlayerAssetManager* players = PlayerAssetManager::Instance()) players->Prefetch("Girl");
 
     if (AssetLoader* loader = AssetLoader::Instance()) co_await loader->LoadScene(level, false, nullptr);
     // A level whose scene is not in the content (the rooms after the last
@@ -184,7 +211,7 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
     if (AudioAssetManager* audio = AudioAssetManager::Instance()) {
         const LevelName name(level);
         if (name.IsFinalChapter()) {
-            audio->Play(SoundType::GetMusic("Duvivo Zavuzoze Dazeda"), false, 0);
+            audio->Play(*LevelMusic(name), false, 0);
         } else if (std::optional<std::string> clip = name.ChapterMusic()) {
             if (!audio->IsPlaying(*clip) || param->EnterType == GameParam::EEnterType::Restart) {
                 audio->Stop();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace orvane::indiegame;
 using engine::WrapMode;
 
@@ -42,6 +44,49 @@ TEST_F(AnimationControllerTest, IgnoredClipsRefuseCrossFadesButNotPlays) {
     EXPECT_TRUE(h.log.Contains("info: AnimationController CrossAnimation:Idel"));
     EXPECT_EQ(State("Idel")->layer, 1);
     EXPECT_FLOAT_EQ(State("Idel")->speed, 2);
+}
+
+// The moving girl asks for her run clip every frame: a run of requests logs
+// its first two, not one line per frame; a change, or the same request again
+// after a pause, starts a new run.
+TEST_F(AnimationControllerTest, RepeatedCrossFadesLogOncePerChange) {
+    const char* run = "AnimationController CrossAnimation:Run";
+    const char* idle = "AnimationController CrossAnimation:Idel";
+    for (int i = 0; i < 30; ++i) {
+        ac->CrossAnimation("Run", WrapMode::Loop, 0, 0, 1);
+        h.RunFrames(1);
+    }
+    EXPECT_EQ(h.log.Count(run), 2) << "a run writes its first two lines only";
+    EXPECT_TRUE(ac->IsPlayting("Run"));
+
+    struct Step {
+        const char* what;
+        std::function<void()> between;
+        int runLines;  // "Run" lines after the step and one more request
+    } steps[] = {
+        {"another clip", [&] { ac->CrossAnimation("Idel", WrapMode::Loop, 0, 0, 1); }, 3},
+        {"other settings", [&] { ac->CrossAnimation("Run", WrapMode::Loop, 0, 0, 2); }, 5},
+        {"a stop", [&] { ac->Stop("Run"); }, 6},
+        {"a play", [&] { ac->PlayAnimation("Run", WrapMode::Loop, 0, 1); }, 7},
+        {"a sample", [&] { ac->Sample("Go", 0.5f); }, 8},
+        {"a second frame of the run", [] {}, 9},
+        {"a third frame of the run", [] {}, 9},
+        {"a pause", [&] { h.RunFrames(5); }, 10},
+    };
+    for (const Step& st : steps) {
+        st.between();
+        ac->CrossAnimation("Run", WrapMode::Loop, 0, 0, 1);
+        h.RunFrames(1);
+        EXPECT_EQ(h.log.Count(run), st.runLines) << "after " << st.what;
+    }
+    EXPECT_EQ(h.log.Count(idle), 1);
+
+    // A clip played once and over is a new start when asked again.
+    ac->CrossAnimation("Go", WrapMode::Once, 0, 0, 1);
+    h.RunFrames(90);  // 1.5 s; the clip is 0.8 s
+    ASSERT_FALSE(ac->IsPlayting("Go"));
+    ac->CrossAnimation("Go", WrapMode::Once, 0, 0, 1);
+    EXPECT_EQ(h.log.Count("AnimationController CrossAnimation:Go"), 2);
 }
 
 TEST_F(AnimationControllerTest, RemovingIgnoresTakesEveryDuplicateAway) {

@@ -76,6 +76,23 @@ TEST_F(PauseMenu, TheOptionsTakeThePauseMenusPlaceUntilTheyClose) {
     EXPECT_EQ(engine::Time::TimeScale(), 0.f) << "still paused";
 }
 
+// Leaving the level while the options cover the menu (the gaming state
+// closes and unloads every screen) must not carry the stopped time, the
+// silenced sounds or the blur into the next level.
+TEST_F(PauseMenu, UnloadedUnderTheOptionsItStillGivesEverythingBack) {
+    Manager()->ShowUI("UI_PauseMenu");
+    Tap("UI_PauseMenu/OptionBtn");
+    Seconds(1.1f);
+    ASSERT_TRUE(Manager()->IsShowing("UI_Option"));
+    ASSERT_EQ(engine::Time::TimeScale(), 0.f);
+    Manager()->CloseAllUI(true, {});
+    Frames();
+    EXPECT_EQ(Manager()->GetUI("UI_PauseMenu"), nullptr);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+    EXPECT_EQ(sound.scales, (Strings{"0 but music", "1 but music"}));
+    EXPECT_FALSE(blur->Enabled());
+}
+
 TEST_F(PauseMenu, DefeatBlursWithoutStoppingTimeAndOffersRestartOrQuit) {
     Manager()->ShowUI("UI_Lose");
     EXPECT_EQ(engine::Time::TimeScale(), 1.f);

@@ -124,6 +124,38 @@ TEST_F(AudioClipTest, MissingAndDamagedFilesGiveNoClip) {
     EXPECT_TRUE(h.log.Contains("error: Refused resource path"));
 }
 
+// A level start reads its music's header on a worker: the clip is the one
+// a plain load gives, and a bad file is reported at the load, not before.
+TEST_F(AudioClipTest, PrefetchedClipsAreThePlainOnesAndReportAtTheLoad) {
+    const std::string music = "Audio/music/Duvivo Zavuzoze Dazeda";
+    std::shared_ptr<AudioClip> plain = AudioClip::Load(music);
+    ASSERT_NE(plain, nullptr);
+    AudioClip::ClearCache();
+
+    AudioClip::Prefetch(music);
+    AudioClip::Prefetch(music);  // twice: one read
+    AudioClip::Prefetch("Audio/effect/broken");
+    AudioClip::Prefetch("Audio/effect/nothing");
+    EXPECT_TRUE(h.log.Lines().empty()) << "nothing said before the loads";
+    std::shared_ptr<AudioClip> early = AudioClip::Load(music);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->Frames(), plain->Frames());
+    EXPECT_EQ(early->Channels(), plain->Channels());
+    EXPECT_EQ(early->Frequency(), plain->Frequency());
+    EXPECT_EQ(early->name, "Duvivo Zavuzoze Dazeda");
+    EXPECT_FALSE(early->Decoded()) << "only the header was read";
+    EXPECT_EQ(early->Samples(), plain->Samples());
+    EXPECT_EQ(AudioClip::Load(music), early) << "cached as a plain load is";
+
+    EXPECT_EQ(AudioClip::Load("Audio/effect/broken"), nullptr);
+    EXPECT_EQ(h.log.Count("error: audio: cannot decode"), 1);
+    EXPECT_EQ(AudioClip::Load("Audio/effect/nothing"), nullptr);
+
+    AudioClip::Prefetch("Audio/effect/beep");
+    AudioClip::ClearCache();  // with a read on its way
+    EXPECT_NE(AudioClip::Load("Audio/effect/beep"), nullptr);
+}
+
 TEST_F(AudioClipTest, TemplatesNameTheClipByPathAndCopiesShareIt) {
     RegisterAudioTypes();
     h.AddTemplate("Speaker", R"({"name":"Speaker","components":[

@@ -1,5 +1,6 @@
 // Extra content roots: every kind of lookup (resources, scenes, package
 // files, listings) tries them in the order given, before the main root.
+#include "engine/core/Log.h"
 #include "engine/resources/AppPaths.h"
 #include "engine/resources/Resources.h"
 
@@ -84,6 +85,50 @@ TEST_F(ContentRootsTest, ConfigureForgetsTheExtraRoots) {
     engine::AppPaths::Configure((base / "main").string(), (base / "data").string());
     EXPECT_EQ(Text("X"), "<none>");
     EXPECT_EQ(engine::AppPaths::ContentRoots().size(), 1u);
+}
+
+// The girl's model and a level's scene are parsed on workers ahead of their
+// loads: the loads give what they would have given, and a damaged file is
+// reported by its load, once, as it would have been.
+TEST_F(ContentRootsTest, PrefetchedFilesLoadAsTheyWouldHaveAndReportAtTheLoad) {
+    Write("main", "Resources/Player/Model.json", R"({"name":"Model","children":[{"name":"Body"}]})");
+    Write("main", "Scenes/Level-9-9.json", R"({"name":"Level-9-9","roots":[]})");
+    Write("main", "Resources/Bad.json", R"({"name": )");
+    engine::Resources store;
+    std::vector<std::string> lines;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel, const std::string& t) { lines.push_back(t); });
+
+    engine::Resources::PrefetchJson("Player/Model");
+    engine::Resources::PrefetchJson("Player/Model");
+    engine::Resources::PrefetchScene("Level-9-9");
+    engine::Resources::PrefetchJson("Bad");
+    engine::Resources::PrefetchJson("Missing");
+    engine::Resources::PrefetchJson("../outside");
+    EXPECT_TRUE(lines.empty()) << "nothing said before the loads";
+
+    auto model = engine::Resources::LoadJson("Player/Model");
+    ASSERT_TRUE(model);
+    EXPECT_EQ(engine::WriteJson(*model), R"({"name":"Model","children":[{"name":"Body"}]})");
+    EXPECT_EQ(engine::Resources::LoadJson("Player/Model"), model) << "cached";
+    auto scene = store.SceneJson("Level-9-9");
+    ASSERT_TRUE(scene);
+    EXPECT_EQ((*scene)["name"].AsString(), "Level-9-9");
+    EXPECT_FALSE(engine::Resources::LoadJson("Bad"));
+    EXPECT_FALSE(engine::Resources::LoadJson("Bad"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Damaged content file ", 0), 0u) << lines[0];
+    EXPECT_FALSE(engine::Resources::LoadJson("Missing"));
+
+    // A file changed before its first load: a prefetch started after the
+    // change reads the new text; ClearCache waits for reads on their way.
+    engine::Resources::PrefetchJson("Player/Model");
+    engine::Resources::ClearCache();
+    Write("main", "Resources/Player/Model.json", R"({"name":"Other"})");
+    engine::Resources::PrefetchJson("Player/Model");
+    auto other = engine::Resources::LoadJson("Player/Model");
+    ASSERT_TRUE(other);
+    EXPECT_EQ((*other)["name"].AsString(), "Other");
+    engine::Log::RemoveSink(sink);
 }
 
 }  // namespace

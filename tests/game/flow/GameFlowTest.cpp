@@ -14,6 +14,7 @@
 #include "levelmaker/ItemTypes.h"
 #include "levelmaker/ScenceInteractObjectManager.h"
 #include "storymaker/StoryManager.h"
+#include "storymaker/StoryTypes.h"
 
 #include "engine/render/Light.h"
 
@@ -47,6 +48,7 @@ protected:
             if (kind == "sound") sounds.emplace_back(detail);
             if (kind == "state") states.emplace_back(detail);
             if (kind == "level.enter") entered.emplace_back(detail);
+            if (kind == "story") stories.emplace_back(detail);
         });
         // Level-1-1 holds one start point (the pool takes its template at boot).
         h.WriteContent("Resources/Interact/StartPoint.json", R"({"name":"StartPoint"})");
@@ -85,7 +87,7 @@ protected:
     testing_support::AssetsHarness h;
     std::unique_ptr<engine::AudioSystem> audio = engine::AudioSystem::CreateNull();
     GameFlow* flow = nullptr;
-    std::vector<std::string> sounds, states, entered;
+    std::vector<std::string> sounds, states, entered, stories;
     int traceId = 0;
 };
 
@@ -198,6 +200,34 @@ TEST_F(GameFlowTest, EnteringALevelPreparesItsStoryLightAndChapterCard) {
     }
     EXPECT_FALSE(SaveDataHelper::HasKey("Chapter-4-2")) << "only a chapter's first level has the card";
     RuntimeGlobalValue::GlbDirLit = nullptr;
+}
+
+// A story still playing when the level is left (a restart from the pause
+// menu, the menu) ends with it: its timeline goes at once, so its talk line
+// cannot show over the next loading, and it is not marked seen.
+TEST_F(GameFlowTest, LeavingALevelEndsTheStoryPlayingInIt) {
+    h.AddTemplate("Story-1-1",
+                  R"({"triggerType":"LevelBegin","GotoNextLevel":false,"triggerPos":[0,0,0],"triggerEuler":[0,0,0],
+                       "triggerSize":[1,1,1],"length":30,
+                       "actionList":[{"type":"SATalk","startTime":0,"duration":30,"text":"#Story_1_1_a"}]})");
+    RegisterStoryTypes();
+    for (GameState leaveTo : {GameState::Gaming, GameState::Start}) {
+        SCOPED_TRACE(GameStateName(static_cast<int>(leaveTo)));
+        Enter("Level-1-1");
+        ASSERT_NE(StoryManager::Instance()->CurrentTimeLine(), nullptr) << "the level-begin story plays";
+        ASSERT_FALSE(stories.empty());
+        EXPECT_EQ(stories.back(), "Story-1-1 begin");
+        stories.clear();
+        if (leaveTo == GameState::Gaming)
+            flow->SwicthTo(GameState::Gaming, GameParam::GetParam(GameParam::EEnterType::Restart, ""));
+        else
+            flow->SwicthTo(GameState::Start);
+        h.RunFrames(2);
+        EXPECT_EQ(StoryManager::Instance()->CurrentTimeLine(), nullptr) << "the story ended with its level";
+        EXPECT_FALSE(SaveDataHelper::GetBool("Story-1-1", false)) << "a story cut short is not seen";
+        EXPECT_EQ(stories, (std::vector<std::string>{"Story-1-1 end"})) << "but it ends in the trace";
+        if (leaveTo == GameState::Gaming) h.RunFrames(90);
+    }
 }
 
 // The request for a level whose scene is not in the content (the room
