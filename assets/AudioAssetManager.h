@@ -51,8 +51,8 @@ public:
     // A clip that does not exist logs "audioclip not preloaded :<name>" on the
     // first request and "audioclip is null :<name>" on every request.
     void Play(const std::string& name, bool loop, int time);
-    // Starts reading the clip `name` (a sound name as Play takes it) on a
-    // worker thread, for a Play that comes soon; nothing when it is loaded.
+    // Hands reading the clip `name` (a sound name as Play takes it) to the
+    // background thread, for a Play that comes soon; nothing when loaded.
     void Prefetch(const std::string& name);
     // Play, unless `name` was started through CheckPlay and not cleared since
     // (by Stop() or Stop of its clip name).

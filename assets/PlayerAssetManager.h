@@ -30,8 +30,8 @@ public:
     // template is logged as a warning; an empty base node stands in for a
     // missing "BaseNode", and a missing model leaves the base node empty.
     engine::SceneObject* CreatePlayer(const std::string& name, int layer);
-    // Starts parsing the templates CreatePlayer(name) reads on a worker
-    // thread, for a creation that comes soon (the first one parses a large
+    // Hands parsing the templates CreatePlayer(name) reads to the
+    // background thread, for a creation that comes soon (the first one parses a large
     // model); the creation is the same either way.
     void Prefetch(const std::string& name);
     // CreatePlayer(name, 9), kept across scene loads (DontDestroy), placed at

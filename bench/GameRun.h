@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameTypes.h"
@@ -155,6 +156,10 @@ public:
     // `beforePresent` runs between the frame and its Present (a glFinish);
     // lastWork is the frame's time up to the Present (without its wait for
     // the frame cap).
+    // With `paced`, a headless frame is then held to 1/60 s of wall time as
+    // the game's frame cap holds it for a player (the hold is not in the
+    // time returned): work handed to background threads gets the time it
+    // has in play, which back-to-back headless frames do not give it.
     double Frame(const std::function<void()>& beforePresent = {}) {
         auto t0 = Clock::now();
         platform_->PumpEvents();
@@ -163,9 +168,12 @@ public:
         lastWork = Seconds(t0, Clock::now());
         platform_->Present();
         ++frames;
-        return Seconds(t0, Clock::now());
+        const double s = Seconds(t0, Clock::now());
+        if (paced) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+        return s;
     }
     double lastWork = 0;
+    bool paced = false;
 
     // Runs frames until `done` (checked after each) or `limit` frames.
     template <class Pred> bool RunUntil(Pred done, int limit) {

@@ -6,9 +6,16 @@
 // BM_BootToStartMenu/cold: the process's first boot (cold=1 when it was),
 // with the one-time costs a launch pays (lazily bound libraries, font and
 // music reads); /warm: three more boots in the same process.
-//   reported time   boot to the start menu without the logo cards: the Boot
-//                   scene load plus every frame until "UI_StartMenu" shows,
-//                   less the card frames
+//   beyond_cards_ms the figure: boot to the start menu without the logo
+//                   cards' waits, i.e. the Boot scene load plus every frame
+//                   until "UI_StartMenu" shows, less the card frames
+//                   (load_ms + rest_ms; also the reported time). Only
+//                   /cold is a launch: run the program once per figure.
+// BM_BootToStartMenu/cold-paced: the same launch with every frame held to
+// 1/60 s as the game's frame cap holds it (the holds are not counted): the
+// cards then last their real seconds, as they do for a player, and what the
+// boot hands to its background thread meanwhile is ready when it is
+// needed. Run it alone (--benchmark_filter) for a cold figure.
 //   load_ms         LoadScene("Boot") and the options applied after it
 //   card_frames/_ms frames after the first with a "UI_Logo*" card showing at
 //                   both their start and end: fixed waits in game time, the
@@ -66,13 +73,14 @@ struct QuietLog {
 
 // ------------------------------------------------------------------ boot
 
-void BM_BootToStartMenu(benchmark::State& state) {
+void BootToStartMenu(benchmark::State& state, bool paced) {
     const bool cold = GameRun::Count() == 0;
     double load = 0, card = 0, rest = 0, first = 0, cardFrames = 0, restFrames = 0, errors = 0;
     double cardMedian = 0, cardMax = 0;
     for (auto _ : state) {
         GameRun run(RealContent());
         if (!run.Started()) return state.SkipWithError("the headless platform did not start");
+        run.paced = paced;
         auto t0 = Clock::now();
         if (!run.Boot()) return state.SkipWithError("Boot did not load");
         double loadS = Seconds(t0, Clock::now());
@@ -108,6 +116,7 @@ void BM_BootToStartMenu(benchmark::State& state) {
         errors += run.errors;
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["beyond_cards_ms"] = (load + rest) / n * 1e3;
     state.counters["load_ms"] = load / n * 1e3;
     state.counters["card_frames"] = cardFrames / n;
     state.counters["card_ms"] = card / n * 1e3;
@@ -121,8 +130,11 @@ void BM_BootToStartMenu(benchmark::State& state) {
     state.counters["log_errors"] = errors / n;
     state.counters["cold"] = cold ? 1 : 0;
 }
+void BM_BootToStartMenu(benchmark::State& state) { BootToStartMenu(state, false); }
+void BM_BootToStartMenuPaced(benchmark::State& state) { BootToStartMenu(state, true); }
 BENCHMARK(BM_BootToStartMenu)->Name("BM_BootToStartMenu/cold")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BootToStartMenu)->Name("BM_BootToStartMenu/warm")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootToStartMenuPaced)->Name("BM_BootToStartMenu/cold-paced")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------ frame cost
 
@@ -193,7 +205,10 @@ BENCHMARK(BM_EmptySceneFrame)->UseManualTime()->Iterations(kTimedFrames)->Unit(b
 //                    number counted from the notice is max_frame_at
 //   frames           frames from the notice to her first "Stand"
 //   reported time    the notice frame
-void LevelStart(benchmark::State& state, const std::string& level, bool heavy) {
+// BM_LevelStart/paced-NAME: the same with every frame from the level's
+// entry held to 1/60 s as the game's frame cap holds it (not counted in the
+// times): the loading screen's second lasts a second, as in play.
+void LevelStart(benchmark::State& state, const std::string& level, bool heavy, bool paced = false) {
     for (auto _ : state) {
         std::vector<std::string> extra;
         if (heavy) extra.push_back(HeavyLevels());
@@ -210,6 +225,7 @@ void LevelStart(benchmark::State& state, const std::string& level, bool heavy) {
             pellum::common::GlobalEvent::Instance().Unsubscribe("LoadInteractObjects", onNotice);
             return state.SkipWithError("the level was not entered");
         }
+        run.paced = paced;
         double notice = 0, worst = 0;
         int worstAt = -1, afterNotice = -1;
         for (int i = 0; i < 2000 && player != "Stand"; ++i) {
@@ -242,6 +258,12 @@ BENCHMARK_CAPTURE(LevelStart, Level_1_2, std::string("Level-1-2"), false)
     ->Name("BM_LevelStart/Level-1-2")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LevelStart, Level_4_2, std::string("Level-4-2"), true)
     ->Name("BM_LevelStart/heavy-Level-4-2")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelStart, paced_Level_1_1, std::string("Level-1-1"), false, true)
+    ->Name("BM_LevelStart/paced-Level-1-1")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelStart, paced_Level_1_2, std::string("Level-1-2"), false, true)
+    ->Name("BM_LevelStart/paced-Level-1-2")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelStart, paced_Level_4_2, std::string("Level-4-2"), true, true)
+    ->Name("BM_LevelStart/paced-heavy-Level-4-2")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // BM_HeavyLevelFrame (one frame per iteration, 600)
 //   The heavy test level (40 items of every kind, 20 enemies patrolling and

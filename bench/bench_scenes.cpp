@@ -18,12 +18,14 @@
 //   engine_fps, bare_fps   medians over the bursts
 //   draws           draw calls in the captured frame (clears not counted)
 //
-// BM_FramePacing/heavy
-//   The heavy overlook level for 3600 frames (a minute at the 60 fps cap a
-//   player has), the girl walking up and down (W and S held in turn, two
-//   seconds each). frame_* are the times between frame starts (what the
-//   screen shows), work_* each frame's own time up to its Present.
-//   p99_minus_median_ms is the pacing figure.
+// BM_FramePacing/Level-1-1, BM_FramePacing/heavy-Level-4-2
+//   The level for 3600 frames (a minute at the 60 fps cap a player has),
+//   the girl walking up and down (W and S held in turn, two seconds each).
+//   frame_* are the times between frame starts (what the screen shows),
+//   work_* each frame's own time up to its Present; frame_max_at is the
+//   number of the slowest frame (0 to 3599, a multiple of 120 is a turn).
+//   p99_minus_median_ms is the pacing figure. For a real window run it
+//   under a display: xvfb-run with SDL_VIDEODRIVER=x11.
 //
 // Modes for memory figures (bench/memory.sh runs them under /usr/bin/time):
 //   bench_scenes --capture LEVEL FILE [--heavy]   writes the captured frame
@@ -185,10 +187,11 @@ void BM_SceneRender(benchmark::State& state, const Scene& s) {
     state.counters["log_errors"] = run.errors;
 }
 
-void BM_FramePacing(benchmark::State& state) {
-    const Scene& s = kScenes[2];
+void BM_FramePacing(benchmark::State& state, const Scene& s) {
     engine::WindowOptions w = BenchWindow(true);
-    GameRun run(RealContent(), {HeavyLevels()}, &w);
+    std::vector<std::string> extra;
+    if (s.heavy) extra.push_back(HeavyLevels());
+    GameRun run(RealContent(), extra, &w);
     if (std::string why = Settle(run, s, true); !why.empty()) return state.SkipWithError(why.c_str());
     std::vector<double> intervals, work;
     auto key = [](const char* name, bool down) {
@@ -219,6 +222,8 @@ void BM_FramePacing(benchmark::State& state) {
     state.counters["frame_median_ms"] = Median(intervals) * 1e3;
     state.counters["frame_p99_ms"] = pct(intervals, 0.99) * 1e3;
     state.counters["frame_max_ms"] = pct(intervals, 1.0) * 1e3;
+    state.counters["frame_max_at"] =
+        static_cast<double>(std::max_element(intervals.begin(), intervals.end()) - intervals.begin());
     state.counters["p99_minus_median_ms"] = (pct(intervals, 0.99) - Median(intervals)) * 1e3;
     state.counters["work_median_ms"] = Median(work) * 1e3;
     state.counters["work_p99_ms"] = pct(work, 0.99) * 1e3;
@@ -280,7 +285,11 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_FramePacing/heavy", BM_FramePacing)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    for (const Scene* s : {&kScenes[0], &kScenes[2]})
+        benchmark::RegisterBenchmark(("BM_FramePacing/" + s->label).c_str(), [s](benchmark::State& st) { BM_FramePacing(st, *s); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -19,8 +19,8 @@ public:
     std::string AssetPath() const override { return "Interact/"; }
     // minCount does not change the per-type count (PoolMinCount).
     void InitPool(int minCount) override;
-    // Starts parsing every item template InitPool will load on worker
-    // threads (the boot does it before its cards, so the pool's frame only
+    // Hands parsing every item template InitPool will load to the
+    // background thread (the boot does it before its cards, so the pool's frame only
     // builds them); the pool is the same either way.
     void Prefetch() const;
     int PoolMinCount(const std::string& name) override { return 1; }

@@ -86,7 +86,7 @@ void StoryManager::StopStory() {
 
 namespace {
 
-// The models a story spawns are parsed on worker threads while it begins,
+// The models a story spawns are parsed in the background while it begins,
 // not in the frame each first appears (the same models either way).
 void PrefetchSpawned(const SMAssets& story) {
     for (const std::shared_ptr<pellum::storymaker::SMAction>& a : story.actionList)

@@ -1,12 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkQueue.h"
 #include "engine/resources/Resources.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
-#include <future>
 #include <unordered_map>
 
 namespace engine {
@@ -96,10 +96,10 @@ Header ReadHeader(const std::string& filePath) {
     return h;
 }
 
-// Headers being read on worker threads (Prefetch), by cache key. A future
-// of std::async waits for its thread when destroyed.
-std::unordered_map<std::string, std::future<Header>>& InFlight() {
-    static std::unordered_map<std::string, std::future<Header>> f;
+// Headers handed to the work queue (Prefetch), by cache key.
+using HeaderTask = WorkQueue::Task<Header>;
+std::unordered_map<std::string, std::shared_ptr<HeaderTask>>& InFlight() {
+    static std::unordered_map<std::string, std::shared_ptr<HeaderTask>> f;
     return f;
 }
 
@@ -213,8 +213,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
     if (it != cache.end()) return it->second;
     std::shared_ptr<AudioClip> clip;
     if (auto f = InFlight().find(key); f != InFlight().end()) {
-        const Header h = f->second.get();  // waits for the worker if it is not done
+        // Read by the worker, or by this thread now if it has not begun.
+        std::shared_ptr<HeaderTask> task = std::move(f->second);
         InFlight().erase(f);
+        const Header h = WorkQueue::Shared().Take(*task);
         clip = FromHeader(h, *file, resourcePath);
     } else {
         clip = FromFile(*file, resourcePath);
@@ -228,11 +230,13 @@ void AudioClip::Prefetch(const std::string& resourcePath) {
     if (!file) return;
     std::string key = *file + "|" + resourcePath;
     if (Cache().count(key) || InFlight().count(key)) return;
-    InFlight().emplace(key, std::async(std::launch::async, ReadHeader, *file));
+    const std::string path = *file;
+    InFlight().emplace(key, WorkQueue::Shared().Post<Header>([path] { return ReadHeader(path); }));
 }
 
 void AudioClip::ClearCache() {
-    InFlight().clear();  // waits for the workers
+    for (auto& [key, task] : InFlight()) WorkQueue::Shared().Drop(*task);
+    InFlight().clear();
     Cache().clear();
 }
 

@@ -5,8 +5,8 @@
 // and shared by every source that plays it. A device that never plays
 // samples (the null device) never decodes. Long clips can instead be read
 // piece by piece through OpenStream(), which any thread may use on its own
-// stream. Prefetch hands the header read to a worker thread. Everything
-// else: main thread only.
+// stream. Prefetch hands the header read to the background thread
+// (engine/core/WorkQueue.h). Everything else: main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,11 +23,12 @@ public:
     // Decodes a sound file; `resourcePath` is what the clip reports as its
     // path (may be empty). nullptr, with an error line, when it fails.
     static std::shared_ptr<AudioClip> FromFile(const std::string& filePath, const std::string& resourcePath);
-    // Starts reading the header of the clip at `resourcePath` on a worker
-    // thread (opening an Ogg file sets up its whole decoder: a millisecond
-    // or more), for a Load that will come soon; that Load takes the result,
-    // waiting for the worker if need be, and logs what it would have logged.
-    // Nothing for a clip cached, missing or already on its way.
+    // Hands reading the header of the clip at `resourcePath` to the
+    // background thread (opening an Ogg file sets up its whole decoder: a
+    // millisecond or more), for a Load that will come soon; that Load takes
+    // the result (or reads the header itself if the worker has not begun)
+    // and logs what it would have logged. Nothing for a clip cached,
+    // missing or already on its way.
     static void Prefetch(const std::string& resourcePath);
     // A clip from interleaved samples (tests, generated sounds).
     static std::shared_ptr<AudioClip> Create(const std::string& resourcePath, std::vector<int16_t> samples,

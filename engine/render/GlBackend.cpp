@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/render/SystemInfo.h"
 #include "engine/render/Texture2D.h"
 
@@ -83,7 +84,7 @@ struct Program {
     GLuint id = 0;
     uint64_t frameStamp = 0;
     GLint uView, uProj, uViewPos, uLightDir, uLightColor, uAmbient, uPointPos, uPointColor, uPointCount, uPixelLights,
-        uFogMode, uFogColor, uFogParams, uShadowMap, uShadowMatrix, uShadowStrength, uShadowBias, uShadowSoft, uColor,
+        uFogMode, uFogColor, uFogParams, uShadowMap, uShadowMatrix, uShadowStrength, uShadowBias, uColor,
         uColor2, uST[4], uTex[4], uHasTex, uP0, uP1, uTime;
 };
 
@@ -97,12 +98,9 @@ struct DrawItem {
     bool mirrored;
     float distance;
     uint32_t model;  // index into the frame's model matrices
+    uint32_t materialId;
 };
 
-struct Plane {
-    Vector3 n;
-    float d;
-};
 
 Bounds TransformBounds(const Bounds& b, const Matrix4x4& w) {
     Vector3 e = b.extents;
@@ -114,18 +112,31 @@ Bounds TransformBounds(const Bounds& b, const Matrix4x4& w) {
     return out;
 }
 
-void FrustumPlanes(const Matrix4x4& vp, Plane out[6]) {
-    auto row = [&](int r) { return Vector4(vp.m[0][r], vp.m[1][r], vp.m[2][r], vp.m[3][r]); };
-    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    Vector4 p[6] = {{r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
-                    {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
-                    {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w}};
-    for (int i = 0; i < 6; ++i) out[i] = {{p[i].x, p[i].y, p[i].z}, p[i].w};
+// A draw item's place in the frame as three words compared in turn:
+// queue (and, in the transparent queues, distance, far first), then
+// program and material, then mesh, sub-mesh and winding.
+struct SortKey {
+    uint64_t a, b, c;
+    bool operator==(const SortKey&) const = default;
+    bool operator<(const SortKey& o) const { return a != o.a ? a < o.a : b != o.b ? b < o.b : c < o.c; }
+};
+
+uint32_t OrderedBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
 }
 
-bool Visible(const Plane planes[6], const Bounds& b) {
+SortKey KeyOf(const DrawItem& d) {
+    const uint32_t queue = static_cast<uint32_t>(d.queue) ^ 0x80000000u;
+    const uint32_t far = d.queue >= kQueueFirstTransparent ? ~OrderedBits(d.distance) : 0u;
+    return {uint64_t{queue} << 32 | far, uint64_t{d.programHash} << 32 | d.materialId,
+            uint64_t{d.mesh->id} << 32 | uint64_t{d.sub} << 1 | (d.mirrored ? 1u : 0u)};
+}
+
+bool Visible(const gl::Plane planes[6], const Bounds& b) {
     for (int i = 0; i < 6; ++i) {
-        const Plane& p = planes[i];
+        const gl::Plane& p = planes[i];
         float r = b.extents.x * std::fabs(p.n.x) + b.extents.y * std::fabs(p.n.y) + b.extents.z * std::fabs(p.n.z);
         if (Vector3::Dot(p.n, b.center) + p.d + r < 0) return false;
     }
@@ -247,10 +258,15 @@ private:
     void BindTarget(RenderTexture* rt, int& w, int& h);
     void SetViewport(RenderTexture* rt, const Rect& fraction, bool whole);
     void UploadInstances(const std::vector<Matrix4x4>& matrices);
+    // The model matrices of items_ in draw order, written straight into
+    // the instance buffer.
+    void UploadSortedInstances();
     void SetFrameUniforms(Program& p);
     void SetMaterialUniforms(Program& p, const Material& m, GLuint overrideTex0);
     void ApplyState(const Shader& s, bool mirrored);
-    bool RenderShadowMap(Camera& cam, const Light& light, int mask);
+    // Draws the casters' depth from the sun over what the camera sees of
+    // `receivers` (world box); false when nothing casts there.
+    bool RenderShadowMap(Camera& cam, const Light& light, int mask, const Bounds& receivers);
     void EnsureShadowMap();
     void CollectLights(Camera& cam);
     void CollectGarbage();
@@ -271,7 +287,7 @@ private:
     GLuint depthProgram_ = 0;
     GLint depthViewProj_ = -1;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 2048;
+    const int shadowSize_ = gl::kShadowMapSize;
     uint64_t frameStamp_ = 1;
     uint64_t frames_ = 0;
     std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
@@ -291,7 +307,26 @@ private:
     std::shared_ptr<Material> fallback_;
     std::vector<DrawItem> items_;
     std::vector<Matrix4x4> models_;
-    std::vector<Matrix4x4> instanceData_;
+    // Draw order: items_ sorted by key. The renderers come in the same
+    // order frame after frame, so while the keys match the last frame's
+    // the last order stands and nothing is sorted.
+    std::vector<SortKey> keys_, lastKeys_;
+    std::vector<uint32_t> order_;
+    // The last mesh and material looked up (runs of one prefab share them).
+    const Mesh* lastMesh_ = nullptr;
+    GpuMesh* lastGpuMesh_ = nullptr;
+    const Material* lastKeyMaterial_ = nullptr;
+    ProgramKey lastKey_;
+    struct Caster {
+        GpuMesh* mesh;
+        uint32_t sub;
+        Matrix4x4 model;
+    };
+    std::vector<Caster> casters_;
+    std::vector<Matrix4x4> sortedModels_;  // only when the buffer cannot be mapped
+    std::vector<Matrix4x4> casterInstances_;
+    std::vector<Vector3> regionPoints_;
+    const Light* shadowLight_ = nullptr;  // the sun when its shadows are on (this camera)
     std::map<GLuint, std::pair<std::string, std::string>> sources_;
     std::shared_ptr<DrawListExport> pendingCapture_;
     std::unique_ptr<gl::Capture> capture_;
@@ -429,7 +464,6 @@ Program* GlBackend::GetProgram(const ProgramKey& key) {
     p->uShadowMatrix = loc("uShadowMatrix");
     p->uShadowStrength = loc("uShadowStrength");
     p->uShadowBias = loc("uShadowBias");
-    p->uShadowSoft = loc("uShadowSoft");
     p->uColor = loc("uColor");
     p->uColor2 = loc("uColor2");
     const char* st[4] = {"uST0", "uST1", "uST2", "uST3"};
@@ -469,7 +503,11 @@ ProgramKey GlBackend::KeyFor(const Material& m, bool fullscreen) const {
 }
 
 GpuMesh* GlBackend::Upload(const std::shared_ptr<Mesh>& mesh) {
+    if (mesh.get() == lastMesh_ && lastGpuMesh_->id == mesh->Id() && lastGpuMesh_->version == mesh->Version())
+        return lastGpuMesh_;
     GpuMesh& g = meshes_[mesh->Id()];
+    lastMesh_ = mesh.get();
+    lastGpuMesh_ = &g;
     if (g.vao && g.version == mesh->Version()) return &g;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
@@ -668,6 +706,26 @@ void GlBackend::UploadInstances(const std::vector<Matrix4x4>& m) {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m.data());
 }
 
+void GlBackend::UploadSortedInstances() {
+    const size_t bytes = order_.size() * sizeof(Matrix4x4);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // Orphan last frame's data so the driver need not wait for it.
+    if (bytes > instanceBytes_) instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, instanceBytes_, nullptr, GL_STREAM_DRAW);
+    if (!bytes) return;
+    void* at = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    if (!at) {
+        // No mapping: the copy goes through glBufferSubData instead.
+        sortedModels_.clear();
+        for (uint32_t k : order_) sortedModels_.push_back(models_[items_[k].model]);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sortedModels_.data());
+        return;
+    }
+    auto* out = static_cast<Matrix4x4*>(at);
+    for (uint32_t k : order_) *out++ = models_[items_[k].model];
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+}
+
 void GlBackend::CollectLights(Camera& cam) {
     const Light* dir = nullptr;
     std::vector<const Light*> points;
@@ -700,21 +758,24 @@ void GlBackend::CollectLights(Camera& cam) {
         pointColor_[i] = Vector3{points[i]->color.r, points[i]->color.g, points[i]->color.b} * points[i]->intensity;
     }
     shadowsOn_ = false;
+    shadowLight_ = nullptr;
     if (dir && dir->shadows != LightShadows::None && dir->shadowStrength >= 0.01f && QualitySettings::ShadowDistance() > 0) {
         shadowStrength_ = dir->shadowStrength;
         shadowBias_ = dir->shadowBias;
         shadowSoft_ = dir->shadows == LightShadows::Soft;
-        shadowsOn_ = RenderShadowMap(cam, *dir, cam.cullingMask);
+        shadowLight_ = dir;
     }
 }
 
-// The shadow map (16 MB of depth at 2048 x 2048) is made for the first
+// The shadow map (8 MB of depth at 2048 x 2048) is made for the first
 // shadow pass: a run that draws no shadows never holds it.
 void GlBackend::EnsureShadowMap() {
     if (shadowFbo_) return;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // 16 bits: the map's depth range is fitted to the casters, and half
+    // the bytes to clear, write and read on a software rasteriser.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -729,53 +790,67 @@ void GlBackend::EnsureShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask) {
+bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask, const Bounds& receivers) {
     Quaternion rot = Quaternion::LookRotation(light.GetTransform()->Forward());
     Matrix4x4 lightView = Matrix4x4::TRS({}, rot, Vector3::One()).Inverse();
-    // The camera's view volume out to the shadow distance, in light space.
-    float farZ = std::min(cam.farClipPlane, cam.nearClipPlane + QualitySettings::ShadowDistance());
-    Vector3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
+    // What the camera sees of the receivers out to the shadow distance.
+    const float farZ = std::min(cam.farClipPlane, cam.nearClipPlane + QualitySettings::ShadowDistance());
+    gl::Plane planes[6];
+    gl::FrustumPlanes(proj_ * view_, planes);
+    const Vector3 fwd = cam.GetTransform()->Forward().Normalized();
+    planes[5] = {-fwd, Vector3::Dot(fwd, viewPos_) + farZ};
+    Vector3 corners[8];
+    int nc = 0;
     for (float z : {cam.nearClipPlane, farZ})
         for (float x : {0.f, 1.f})
-            for (float y : {0.f, 1.f}) {
-                Vector3 p = lightView.MultiplyPoint3x4(cam.ViewportToWorldPoint({x, y, z}));
-                mn = Vector3::Min(mn, p);
-                mx = Vector3::Max(mx, p);
-            }
-    items_.clear();
-    instanceData_.clear();
-    struct Caster {
-        GpuMesh* mesh;
-        uint32_t sub;
-        Matrix4x4 model;
-    };
-    std::vector<Caster> casters;
+            for (float y : {0.f, 1.f}) corners[nc++] = cam.ViewportToWorldPoint({x, y, z});
+    regionPoints_.clear();
+    gl::ClipBox(receivers, planes, 6, corners, 8, regionPoints_);
+    if (regionPoints_.empty()) return false;
+    Vector3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
+    for (const Vector3& w : regionPoints_) {
+        const Vector3 p = lightView.MultiplyPoint3x4(w);
+        mn = Vector3::Min(mn, p);
+        mx = Vector3::Max(mx, p);
+    }
+    // Whole steps of two units: the window keeps its size as the view
+    // slides over a level.
+    const gl::ShadowWindow win = gl::FitShadowWindow(mn.x, mn.y, mx.x, mx.y, shadowSize_, 2.f);
+    mn.x = win.minX;
+    mn.y = win.minY;
+    mx.x = win.minX + win.sizeX;
+    mx.y = win.minY + win.sizeY;
+    casters_.clear();
+    casterInstances_.clear();
     float casterMinZ = mn.z;
     for (Renderer* r : Renderer::All()) {
         if (!r->castShadows || !r->ShouldDraw()) continue;
         if (!((static_cast<uint32_t>(mask) >> r->Owner()->Layer()) & 1u)) continue;
-        auto mesh = r->DrawMesh();
+        const std::shared_ptr<Mesh>& mesh = r->DrawMesh();
         if (!mesh || mesh->vertices.empty()) continue;
         Matrix4x4 model = r->RenderMatrix();
         Bounds lb = TransformBounds(TransformBounds(mesh->LocalBounds(), model), lightView);
+        // Beyond the window's sides, or wholly past the region along the
+        // light, a caster darkens nothing that is seen.
         if (lb.Max().x < mn.x || lb.Min().x > mx.x || lb.Max().y < mn.y || lb.Min().y > mx.y || lb.Min().z > mx.z) continue;
         casterMinZ = std::min(casterMinZ, lb.Min().z);
         GpuMesh* g = Upload(mesh);
         for (uint32_t s = 0; s < g->subs.size(); ++s) {
-            std::shared_ptr<Material> mat = r->sharedMaterials.empty() ? nullptr : r->sharedMaterials[std::min<size_t>(s, r->sharedMaterials.size() - 1)];
+            const Material* mat = r->sharedMaterials.empty() ? nullptr : r->sharedMaterials[std::min<size_t>(s, r->sharedMaterials.size() - 1)].get();
             // Blended and additive surfaces cast no shadow.
             if (mat && mat->RenderQueue() >= kQueueFirstTransparent) continue;
-            casters.push_back({g, s, model});
+            casters_.push_back({g, s, model});
         }
     }
-    if (casters.empty()) return false;
-    std::sort(casters.begin(), casters.end(), [](const Caster& a, const Caster& b) {
+    if (casters_.empty()) return false;
+    std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
         return a.mesh->id != b.mesh->id ? a.mesh->id < b.mesh->id : a.sub < b.sub;
     });
-    for (const Caster& c : casters) instanceData_.push_back(c.model);
+    for (const Caster& c : casters_) casterInstances_.push_back(c.model);
     Matrix4x4 lightProj = Matrix4x4::Ortho(mn.x, mx.x, mn.y, mx.y, casterMinZ - 1.f, mx.z + 1.f);
     Matrix4x4 lightVP = lightProj * lightView;
     shadowMatrix_ = lightVP;
+    const std::vector<Caster>& casters = casters_;
 
     EnsureShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -791,7 +866,7 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask) {
     glPolygonOffset(1.5f, 2.f);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightVP.Data());
-    UploadInstances(instanceData_);
+    UploadInstances(casterInstances_);
     for (size_t i = 0; i < casters.size();) {
         size_t j = i + 1;
         while (j < casters.size() && casters[j].mesh == casters[i].mesh && casters[j].sub == casters[i].sub) ++j;
@@ -832,7 +907,6 @@ void GlBackend::SetFrameUniforms(Program& p) {
     glUniformMatrix4fv(p.uShadowMatrix, 1, GL_FALSE, shadowMatrix_.Data());
     glUniform1f(p.uShadowStrength, shadowStrength_);
     glUniform1f(p.uShadowBias, shadowBias_);
-    glUniform1i(p.uShadowSoft, shadowSoft_ ? 1 : 0);
     glUniform1f(p.uTime, static_cast<float>(Time::GameTime()));
 }
 
@@ -887,13 +961,17 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     // Visible renderers into draw items.
     items_.clear();
     models_.clear();
-    Plane planes[6];
-    FrustumPlanes(proj_ * view_, planes);
+    lastKeyMaterial_ = nullptr;  // keys depend on this camera's lights
+    gl::Plane planes[6];
+    gl::FrustumPlanes(proj_ * view_, planes);
     const uint32_t mask = static_cast<uint32_t>(cam.cullingMask);
     const Vector3 camPos = viewPos_, camFwd = cam.GetTransform()->Forward();
+    // Seen surfaces that take the sun's shadow: the shadow map covers them.
+    Bounds receivers;
+    bool haveReceivers = false;
     for (Renderer* r : Renderer::All()) {
         if (!r->ShouldDraw() || !((mask >> r->Owner()->Layer()) & 1u)) continue;
-        auto mesh = r->DrawMesh();
+        const std::shared_ptr<Mesh>& mesh = r->DrawMesh();
         if (!mesh || mesh->vertices.empty()) continue;
         Matrix4x4 model = r->RenderMatrix();
         Bounds wb = TransformBounds(mesh->LocalBounds(), model);
@@ -908,24 +986,40 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
             if (!r->sharedMaterials.empty()) mat = r->sharedMaterials[std::min<size_t>(s, r->sharedMaterials.size() - 1)].get();
             if (!mat) mat = fallback_.get();
             const Shader& sh = *mat->GetShader();
-            ProgramKey key = KeyFor(*mat, false);
-            key.shadows = sh.Lit() && shadowsOn_ && r->receiveShadows;
+            if (mat != lastKeyMaterial_) {
+                lastKey_ = KeyFor(*mat, false);
+                lastKeyMaterial_ = mat;
+            }
+            ProgramKey key = lastKey_;
+            key.shadows = sh.Lit() && shadowLight_ && r->receiveShadows;
+            key.softShadows = key.shadows && shadowSoft_;
+            if (key.shadows) {
+                if (haveReceivers) receivers.Encapsulate(wb);
+                else receivers = wb;
+                haveReceivers = true;
+            }
             items_.push_back({mat->RenderQueue(), key.Hash(), key, mat, g, s, mirrored, dist,
-                              static_cast<uint32_t>(models_.size() - 1)});
+                              static_cast<uint32_t>(models_.size() - 1), mat->Id()});
         }
     }
-    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue >= kQueueFirstTransparent && a.distance != b.distance) return a.distance > b.distance;
-        if (a.programHash != b.programHash) return a.programHash < b.programHash;
-        if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
-        if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
-        if (a.sub != b.sub) return a.sub < b.sub;
-        return a.mirrored < b.mirrored;
-    });
-    instanceData_.clear();
-    instanceData_.reserve(items_.size());
-    for (const DrawItem& it : items_) instanceData_.push_back(models_[it.model]);
+    if (shadowLight_ && haveReceivers) shadowsOn_ = RenderShadowMap(cam, *shadowLight_, cam.cullingMask, receivers);
+    if (shadowLight_ && !shadowsOn_)
+        for (DrawItem& it : items_)
+            if (it.key.shadows) {
+                it.key.shadows = it.key.softShadows = false;
+                it.programHash = it.key.Hash();
+            }
+    keys_.clear();
+    for (const DrawItem& it : items_) keys_.push_back(KeyOf(it));
+    if (keys_ != lastKeys_ || order_.size() != items_.size()) {
+        order_.resize(items_.size());
+        for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        // Equal keys keep their collection order: the same picture every frame.
+        std::sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
+            return keys_[x] < keys_[y] || (keys_[x] == keys_[y] && x < y);
+        });
+    }
+    keys_.swap(lastKeys_);
 
     // Target, viewport and clearing.
     SetViewport(target, cam.rect, whole);
@@ -948,7 +1042,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     glDisable(GL_SCISSOR_TEST);
     if (items_.empty()) return;
 
-    UploadInstances(instanceData_);
+    UploadSortedInstances();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (shadowsOn_) {
@@ -959,12 +1053,16 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     Program* current = nullptr;
     uint32_t currentHash = ~0u;
     const Material* currentMat = nullptr;
-    for (size_t i = 0; i < items_.size();) {
-        const DrawItem& a = items_[i];
+    for (size_t i = 0; i < order_.size();) {
+        const DrawItem& a = items_[order_[i]];
         size_t j = i + 1;
-        while (j < items_.size() && items_[j].material == a.material && items_[j].mesh == a.mesh && items_[j].sub == a.sub &&
-               items_[j].mirrored == a.mirrored && items_[j].programHash == a.programHash)
+        while (j < order_.size()) {
+            const DrawItem& b = items_[order_[j]];
+            if (b.material != a.material || b.mesh != a.mesh || b.sub != a.sub || b.mirrored != a.mirrored ||
+                b.programHash != a.programHash)
+                break;
             ++j;
+        }
         if (a.programHash != currentHash) {
             current = GetProgram(a.key);
             currentHash = a.programHash;
@@ -1130,6 +1228,8 @@ std::vector<uint8_t> GlBackend::ReadPixels(RenderTexture* target, int& w, int& h
 }
 
 void GlBackend::CollectGarbage() {
+    lastMesh_ = nullptr;
+    lastGpuMesh_ = nullptr;
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);

@@ -31,6 +31,8 @@ std::string Header(const ProgramKey& k) {
     s += "#define MAX_POINT_LIGHTS " + std::to_string(kMaxPointLights) + "\n";
     if (k.lit) s += "#define LIT\n";
     if (k.shadows) s += "#define SHADOWS\n";
+    if (k.shadows && k.softShadows) s += "#define SOFT_SHADOWS\n";
+    if (k.shadows) s += "#define SHADOW_TEXEL " + std::to_string(1.0 / kShadowMapSize) + "\n";
     if (k.fullscreen) s += "#define FULLSCREEN\n";
     if (k.blend == BlendMode::Cutout) s += "#define CUTOUT\n";
     if (k.blend == BlendMode::Additive) s += "#define ADDITIVE\n";
@@ -53,6 +55,12 @@ uniform vec4 uPointPos[MAX_POINT_LIGHTS];   // xyz, range
 uniform vec3 uPointColor[MAX_POINT_LIGHTS];
 uniform int uPointCount;
 uniform int uPixelLights;
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;  // world to the light's clip space (orthographic)
+uniform float uShadowBias;   // world units along the normal
+out vec3 vShadowPos;         // shadow map coordinates (0..1) of the biased point
+out vec3 vShadowBias;        // what the bias adds to them, taken off twice on back faces
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -81,6 +89,12 @@ void main() {
     vViewZ = v.z;
     gl_Position = uProj * v;
     vVertexLight = vec3(0.0);
+#ifdef SHADOWS
+    // Per vertex: the light's projection is affine, so the coordinates
+    // interpolate exactly and each pixel is spared the matrix.
+    vShadowBias = (uShadowMatrix * vec4(vNormal * uShadowBias, 0.0)).xyz * 0.5;
+    vShadowPos = (uShadowMatrix * w).xyz * 0.5 + 0.5 + vShadowBias;
+#endif
 #ifdef VERTEX_POINTS
     for (int i = PIXEL_POINTS; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
@@ -130,27 +144,22 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;     // start, end, density
 #ifdef SHADOWS
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
 uniform float uShadowStrength;
-uniform float uShadowBias;
-uniform int uShadowSoft;
+in vec3 vShadowPos;
+in vec3 vShadowBias;
 #endif
 
-float Shadow(vec3 n) {
+float Shadow() {
 #ifdef SHADOWS
-    vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowBias, 1.0);
-    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    vec3 s = gl_FrontFacing ? vShadowPos : vShadowPos - 2.0 * vShadowBias;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float lit;
-    if (uShadowSoft != 0) {
-        vec2 t = 1.0 / vec2(textureSize(uShadowMap, 0));
-        lit = 0.25 * (texture(uShadowMap, vec3(s.xy + vec2(-0.75, -0.75) * t, s.z)) +
-                      texture(uShadowMap, vec3(s.xy + vec2(0.75, -0.75) * t, s.z)) +
-                      texture(uShadowMap, vec3(s.xy + vec2(-0.75, 0.75) * t, s.z)) +
-                      texture(uShadowMap, vec3(s.xy + vec2(0.75, 0.75) * t, s.z)));
-    } else {
-        lit = texture(uShadowMap, s);
-    }
+#ifdef SOFT_SHADOWS
+    const float t = SHADOW_TEXEL * 0.75;
+    float lit = 0.25 * (texture(uShadowMap, vec3(s.xy + vec2(-t, -t), s.z)) + texture(uShadowMap, vec3(s.xy + vec2(t, -t), s.z)) +
+                        texture(uShadowMap, vec3(s.xy + vec2(-t, t), s.z)) + texture(uShadowMap, vec3(s.xy + vec2(t, t), s.z)));
+#else
+    float lit = texture(uShadowMap, s);
+#endif
     return mix(1.0, lit, clamp(uShadowStrength, 0.0, 1.0));
 #else
     return 1.0;
@@ -160,7 +169,7 @@ float Shadow(vec3 n) {
 vec3 Lighting(vec3 n) {
     vec3 l = uAmbient;
     float nd = max(dot(n, uLightDir), 0.0);
-    if (nd > 0.0) l += uLightColor * nd * Shadow(n);
+    if (nd > 0.0) l += uLightColor * nd * Shadow();
 #if PIXEL_POINTS > 0
     for (int i = 0; i < PIXEL_POINTS; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;

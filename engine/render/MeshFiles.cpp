@@ -6,8 +6,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <locale.h>
 #include <map>
-#include <sstream>
+#include <string_view>
 #include <tuple>
 
 namespace engine {
@@ -42,35 +44,115 @@ bool ParseFaceRef(const std::string& tok, int nv, int nt, int nn, int& v, int& t
 }
 }  // namespace
 
+namespace {
+
+// One line of an .obj file, read as a stream of the standard library reads
+// it (`line >> word`, `line >> number`), without the cost of a stream.
+class LineReader {
+public:
+    explicit LineReader(std::string_view line) : p_(line.data()), end_(line.data() + line.size()) {}
+
+    // The next run of characters up to white space; false at the end.
+    bool Word(std::string& out) {
+        SkipSpace();
+        if (p_ == end_) return false;
+        const char* start = p_;
+        while (p_ != end_ && !IsSpace(*p_)) ++p_;
+        out.assign(start, p_);
+        return true;
+    }
+
+    // A float as `std::istream >> float` takes it in the C locale: after
+    // white space the longest run of [sign] digits [. digits] [e [sign]
+    // digits], which must then read whole as a finite number (an overflow
+    // fails, an underflow gives the tiny value).
+    bool Float(float& out) {
+        SkipSpace();
+        char buf[64];
+        size_t n = 0;
+        std::string big;
+        auto put = [&](char c) {
+            if (n < sizeof buf - 1) buf[n++] = c;
+            else {
+                if (big.empty()) big.assign(buf, n);
+                big += c;
+            }
+        };
+        if (p_ != end_ && (*p_ == '+' || *p_ == '-')) put(*p_++);
+        bool mantissa = false, dot = false, sci = false;
+        while (p_ != end_) {
+            const char c = *p_;
+            if (c >= '0' && c <= '9') {
+                put(c);
+                mantissa = true;
+            } else if (c == '.' && !dot && !sci) {
+                put(c);
+                dot = true;
+            } else if ((c == 'e' || c == 'E') && !sci && mantissa) {
+                put('e');
+                sci = true;
+                if (++p_ == end_) break;
+                if (*p_ == '+' || *p_ == '-') put(*p_);
+                else continue;
+            } else {
+                break;
+            }
+            ++p_;
+        }
+        const char* s = buf;
+        if (!big.empty()) s = big.c_str();
+        else buf[n] = '\0';
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+        char* stop = nullptr;
+        const float v = strtof_l(s, &stop, c);
+        if (stop == s || *stop != '\0' || v == std::numeric_limits<float>::infinity() ||
+            v == -std::numeric_limits<float>::infinity())
+            return false;
+        out = v;
+        return true;
+    }
+
+private:
+    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+    void SkipSpace() {
+        while (p_ != end_ && IsSpace(*p_)) ++p_;
+    }
+    const char* p_;
+    const char* end_;
+};
+
+}  // namespace
+
 bool Mesh::ParseObj(const std::string& text, Mesh& out, std::string& error) {
     std::vector<Vector3> pos, nrm;
     std::vector<Vector2> tex;
     std::map<std::tuple<int, int, int>, uint32_t> seen;
     bool anyNormals = false;
     out.submeshes.assign(1, {});
-    std::istringstream in(text);
-    std::string line;
+    std::string kind, tok;
+    std::vector<uint32_t> poly;
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    // Lines end at '\n' (a '\r' before it is white space to the reader).
+    for (size_t at = 0; at < text.size();) {
+        size_t nl = text.find('\n', at);
+        if (nl == std::string::npos) nl = text.size();
+        LineReader ls(std::string_view(text).substr(at, nl - at));
+        at = nl + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream ls(line);
-        std::string kind;
-        if (!(ls >> kind) || kind[0] == '#') continue;
+        if (!ls.Word(kind) || kind[0] == '#') continue;
         if (kind == "v" || kind == "vn") {
             Vector3 p;
-            if (!(ls >> p.x >> p.y >> p.z)) { error = "bad vertex on line " + std::to_string(lineNo); return false; }
+            if (!ls.Float(p.x) || !ls.Float(p.y) || !ls.Float(p.z)) { error = "bad vertex on line " + std::to_string(lineNo); return false; }
             (kind == "v" ? pos : nrm).push_back(p);
         } else if (kind == "vt") {
             Vector2 t;
-            if (!(ls >> t.x >> t.y)) { error = "bad texture coordinate on line " + std::to_string(lineNo); return false; }
+            if (!ls.Float(t.x) || !ls.Float(t.y)) { error = "bad texture coordinate on line " + std::to_string(lineNo); return false; }
             tex.push_back(t);
         } else if (kind == "usemtl" || kind == "g" || kind == "o") {
             if (kind == "usemtl" && !out.submeshes.back().empty()) out.submeshes.emplace_back();
         } else if (kind == "f") {
-            std::vector<uint32_t> poly;
-            std::string tok;
-            while (ls >> tok) {
+            poly.clear();
+            while (ls.Word(tok)) {
                 int v, t, n;
                 if (!ParseFaceRef(tok, static_cast<int>(pos.size()), static_cast<int>(tex.size()),
                                   static_cast<int>(nrm.size()), v, t, n)) {

@@ -163,9 +163,9 @@ const Camera*& ViewCamera() {
 
 void ParticleSystemRenderer::SetViewCamera(const Camera* camera) { ViewCamera() = camera; }
 
-std::shared_ptr<Mesh> ParticleSystemRenderer::DrawMesh() {
+const std::shared_ptr<Mesh>& ParticleSystemRenderer::DrawMesh() {
     if (!system_) system_ = GetComponent<ParticleSystem>();
-    if (!system_ || system_->Particles().empty()) return nullptr;
+    if (!system_ || system_->Particles().empty()) return NoMesh();
     const ParticleSystem& ps = *system_;
     if (!mesh_) {
         mesh_ = std::make_shared<Mesh>();

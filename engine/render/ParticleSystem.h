@@ -96,7 +96,7 @@ private:
 
 class ParticleSystemRenderer : public Renderer {
 public:
-    std::shared_ptr<Mesh> DrawMesh() override;
+    const std::shared_ptr<Mesh>& DrawMesh() override;
     Matrix4x4 RenderMatrix() const override { return Matrix4x4::Identity(); }
     // The camera the quads face while drawing (set by the render system).
     static void SetViewCamera(const Camera* camera);

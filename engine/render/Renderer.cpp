@@ -31,6 +31,11 @@ Renderer::~Renderer() {
 
 const std::vector<Renderer*>& Renderer::All() { return Registry(); }
 
+const std::shared_ptr<Mesh>& Renderer::NoMesh() {
+    static const std::shared_ptr<Mesh> none;
+    return none;
+}
+
 std::shared_ptr<Material> Renderer::SharedMaterial() const {
     return sharedMaterials.empty() ? nullptr : sharedMaterials[0];
 }
@@ -70,7 +75,7 @@ void Renderer::SetMaterial(std::shared_ptr<Material> m) {
 Matrix4x4 Renderer::RenderMatrix() const { return GetTransform()->LocalToWorldMatrix(); }
 
 Bounds Renderer::GetBounds() {
-    std::shared_ptr<Mesh> m = DrawMesh();
+    const std::shared_ptr<Mesh>& m = DrawMesh();
     if (!m || m->vertices.empty()) return Bounds();
     const Bounds& b = m->LocalBounds();
     Matrix4x4 w = RenderMatrix();
@@ -87,15 +92,20 @@ Bounds Renderer::GetBounds() {
 }
 
 bool Renderer::ShouldDraw() const {
-    if (!IsAlive() || !Enabled() || !Owner() || !Owner()->ActiveInHierarchy()) return false;
-    Transform* root = GetTransform()->Root();
-    Scene* s = root->Owner()->GetScene();
+    if (!IsAlive() || !Enabled() || !Owner()) return false;
+    // One walk up the hierarchy: every object active, and the root's scene.
+    const Transform* root = nullptr;
+    for (const Transform* t = GetTransform(); t; t = t->Parent()) {
+        if (!t->Owner()->ActiveSelf()) return false;
+        root = t;
+    }
+    Scene* s = root ? root->Owner()->GetScene() : nullptr;
     return !s || !s->IsAssetScene();
 }
 
-std::shared_ptr<Mesh> MeshRenderer::DrawMesh() {
+const std::shared_ptr<Mesh>& MeshRenderer::DrawMesh() {
     if (!filter_) filter_ = GetComponent<MeshFilter>();
-    return filter_ ? filter_->mesh : nullptr;
+    return filter_ ? filter_->mesh : NoMesh();
 }
 
 // ---- skinned ----
@@ -119,8 +129,8 @@ Matrix4x4 SkinnedMeshRenderer::RenderMatrix() const {
     return Skinned() ? Matrix4x4::Identity() : GetTransform()->LocalToWorldMatrix();
 }
 
-std::shared_ptr<Mesh> SkinnedMeshRenderer::DrawMesh() {
-    if (!sharedMesh) return nullptr;
+const std::shared_ptr<Mesh>& SkinnedMeshRenderer::DrawMesh() {
+    if (!sharedMesh) return NoMesh();
     bool shapes = false;
     for (size_t i = 0; i < blendShapeWeights.size() && i < sharedMesh->blendShapes.size(); ++i)
         shapes |= blendShapeWeights[i] != 0.f;

@@ -46,8 +46,10 @@ public:
     // Assigns a material as this renderer's own.
     void SetMaterial(std::shared_ptr<Material> m);
 
-    // The mesh as drawn this frame, in the space given by RenderMatrix().
-    virtual std::shared_ptr<Mesh> DrawMesh() = 0;
+    // The mesh as drawn this frame, in the space given by RenderMatrix()
+    // (an empty pointer for none). The reference is good until the
+    // renderer is next asked or changed; copy it to keep the mesh.
+    virtual const std::shared_ptr<Mesh>& DrawMesh() = 0;
     virtual Matrix4x4 RenderMatrix() const;
     // World-space box around the drawn mesh; all zero without a mesh.
     virtual Bounds GetBounds();
@@ -59,6 +61,7 @@ public:
 
 protected:
     Renderer();
+    static const std::shared_ptr<Mesh>& NoMesh();
 
 private:
     size_t registryIndex_;
@@ -72,7 +75,7 @@ public:
 
 class MeshRenderer : public Renderer {
 public:
-    std::shared_ptr<Mesh> DrawMesh() override;
+    const std::shared_ptr<Mesh>& DrawMesh() override;
 
 private:
     Ref<MeshFilter> filter_;
@@ -91,7 +94,7 @@ public:
 
     float GetBlendShapeWeight(int index) const;
     void SetBlendShapeWeight(int index, float weight);
-    std::shared_ptr<Mesh> DrawMesh() override;
+    const std::shared_ptr<Mesh>& DrawMesh() override;
     Matrix4x4 RenderMatrix() const override;
 
 private:

@@ -2,12 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorkQueue.h"
 #include "engine/resources/AppPaths.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <map>
 #include <sstream>
 
@@ -47,16 +47,16 @@ ParsedFile ReadAndParse(const std::string& file) {
     return out;
 }
 
-// Files being parsed on worker threads (Prefetch), by file. A future of
-// std::async waits for its thread when destroyed, so none outlives this.
-std::map<std::string, std::future<ParsedFile>>& InFlight() {
-    static std::map<std::string, std::future<ParsedFile>> f;
+// Files handed to the work queue (Prefetch), by file.
+using ParseTask = WorkQueue::Task<ParsedFile>;
+std::map<std::string, std::shared_ptr<ParseTask>>& InFlight() {
+    static std::map<std::string, std::shared_ptr<ParseTask>> f;
     return f;
 }
 
 void Prefetch(const std::string& file) {
     if (JsonCache().count(file) || InFlight().count(file)) return;
-    InFlight().emplace(file, std::async(std::launch::async, ReadAndParse, file));
+    InFlight().emplace(file, WorkQueue::Shared().Post<ParsedFile>([file] { return ReadAndParse(file); }));
 }
 
 std::shared_ptr<const JsonValue> ParseFileCached(const std::string& file) {
@@ -65,8 +65,10 @@ std::shared_ptr<const JsonValue> ParseFileCached(const std::string& file) {
     if (it != cache.end()) return it->second;
     ParsedFile parsed;
     if (auto f = InFlight().find(file); f != InFlight().end()) {
-        parsed = f->second.get();  // waits for the worker if it is not done
+        // Done by the worker, or by this thread now if it has not begun.
+        std::shared_ptr<ParseTask> task = std::move(f->second);
         InFlight().erase(f);
+        parsed = WorkQueue::Shared().Take(*task);
     } else {
         parsed = ReadAndParse(file);
     }
@@ -165,7 +167,8 @@ std::optional<std::string> Resources::ReadPackageFile(const std::string& package
 }
 
 void Resources::ClearCache() {
-    InFlight().clear();  // waits for the workers
+    for (auto& [file, task] : InFlight()) WorkQueue::Shared().Drop(*task);
+    InFlight().clear();
     JsonCache().clear();
     if (Engine* e = Engine::Current()) e->ClearTemplateCache();
 }

@@ -10,13 +10,13 @@
 // empty without a log line; paths that leave the content root ("..",
 // absolute) are refused with an error. Main thread only.
 //
-// Prefetching: PrefetchJson and PrefetchScene start reading and parsing a
-// file on a worker thread, for a load that will come soon (the girl's
-// template, a level's scene). The load that follows takes the result,
-// waiting for the worker if it has not finished; until then nothing is
-// different, and what the load logs (a damaged file) it logs as it would
-// have, at the load. Prefetching something cached, missing or already on
-// its way does nothing.
+// Prefetching: PrefetchJson and PrefetchScene hand reading and parsing a
+// file to the background thread (engine/core/WorkQueue.h), for a load that
+// will come soon (the girl's template, a level's scene). The load that
+// follows takes the result: parsed already, or being parsed (it waits), or
+// not begun (it parses the file itself, as without the prefetch). What the
+// load logs (a damaged file) it logs as it would have, at the load.
+// Prefetching something cached, missing or already on its way does nothing.
 #include "engine/codec/Json.h"
 #include "engine/core/Engine.h"
 
@@ -47,7 +47,7 @@ public:
     // Blocking read of an app-package file ("/SdkConfig.json").
     static std::optional<std::string> ReadPackageFile(const std::string& packagePath);
     static std::string PackageFilePath(const std::string& packagePath);
-    // Waits for every prefetch (and drops them) and empties the caches.
+    // Drops every prefetch (waiting for one being read) and empties the caches.
     static void ClearCache();
     // See above: the .json resource `path`, the scene `name`.
     static void PrefetchJson(const std::string& path);

@@ -74,12 +74,21 @@ Routine WhileShowing(std::string name) {
         co_await NextFrame();
     }
 }
+// From the end of the first frame (which the first card's text fills) the
+// background thread reads what the boot and the first level need next: the
+// item templates the pool loads after the cards, the menu music and the
+// girl's model (a large file).
+Routine PrefetchForBoot() {
+    co_await NextFrame();
+    co_await engine::EndOfFrame();
+    if (auto* items = pellum::levelmaker::InteractAssetManager::Instance()) items->Prefetch();
+    if (AudioAssetManager* audio = AudioAssetManager::Instance()) audio->Prefetch(SoundType::GetMusic("zuriro_ui"));
+    if (PlayerAssetManager* players = PlayerAssetManager::Instance()) players->Prefetch("Girl");
+}
 }  // namespace
 
 Routine G_BootState::OnAutoStep(GameFlow* owner) {
-    // The item templates the pool loads after the cards are parsed on
-    // worker threads while the cards show.
-    if (auto* items = pellum::levelmaker::InteractAssetManager::Instance()) items->Prefetch();
+    owner->StartRoutine(PrefetchForBoot(), "PrefetchForBoot");
     for (const char* logo : {"UI_Logo_Warning", "UI_Logo", "UI_Logo_Sornet"}) {
         UIManager* ui = UIManager::Instance();
         if (!ui || !ui->ShowUI(logo, {})) continue;  // a card that cannot be shown is skipped
@@ -173,7 +182,7 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
     engine::Random::InitState(static_cast<int64_t>(seconds) * millis);
 
     // What this start reads in the next frames is read and parsed meanwhile
-    // on worker threads: the scene (loaded a few frames on), the chapter
+    // on the background thread: the scene (loaded a few frames on), the chapter
     // music and the girl's model (her first creation parses it). The loads
     // themselves are the same either way.
     engine::Resources::PrefetchScene(level);

@@ -131,6 +131,12 @@ TEST_F(GlMaterialAnimationTest, LaterRenderQueueDrawsOverANearerTransparentObjec
     farMat->SetRenderQueue(3000);
     nearMat->SetRenderQueue(2990);
     EXPECT_TRUE(Greenish(At(*Frame(), centre)));
+    // Back in one queue, the two trade places: the order follows them.
+    nearMat->SetRenderQueue(3000);
+    EXPECT_TRUE(Reddish(At(*Frame(), centre)));
+    nearQuad->GetTransform()->SetPosition({0, 0, 0.5f});
+    farQuad->GetTransform()->SetPosition({0, 0, 0});
+    EXPECT_TRUE(Greenish(At(*Frame(), centre))) << "the green quad is the nearer now";
 }
 
 TEST_F(GlMaterialAnimationTest, LightIntensityBrightensAndZeroLeavesAmbient) {

@@ -194,6 +194,28 @@ TEST_F(GlRenderTest, ShadowStrengthDarkensTheGroundUnderAnObject) {
     EXPECT_NEAR(open.g, lit.g, 12);
 }
 
+// The shadow map covers what the camera sees, yet a caster outside the
+// view still darkens the ground in it: here a tall pillar off to the left
+// under a low sun from the left.
+TEST_F(GlRenderTest, ACasterOutOfViewStillShadowsTheGroundInView) {
+    Camera* cam = MakeCamera({0, 6, -1}, {0, 0, 0}, Color::Black());
+    Light* sun = MakeSun({40, 90, 0});
+    sun->shadows = LightShadows::Soft;
+    Primitive("Plane", {0, 0, 0}, Color::White());
+    SceneObject* pillar = Primitive("Cube", {-8, 5, 0}, Color::Red());
+    pillar->GetTransform()->SetLocalScale({1, 10, 1});
+    auto shot = Frame();
+    ASSERT_LT(cam->WorldToScreenPoint({-8, 5, 0}).x, 0) << "the pillar is out of view";
+    sun->shadowStrength = 1;
+    shot = Frame();
+    Rgb under = PixelAt(*shot, cam->WorldToScreenPoint({0, 0, 0}));
+    Rgb beside = PixelAt(*shot, cam->WorldToScreenPoint({0, 0, 2}));
+    sun->shadowStrength = 0.001f;
+    Rgb lit = PixelAt(*Frame(), cam->WorldToScreenPoint({0, 0, 0}));
+    EXPECT_GT(lit.g, under.g + 60) << "the pillar's shadow falls across the middle";
+    EXPECT_NEAR(beside.g, lit.g, 12) << "and not beside it";
+}
+
 TEST_F(GlRenderTest, OverlayQuadsAreDrawnOverTheScene) {
     MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
     DrawList2D& list = Overlay2D::List();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace engine;
 
 namespace {
@@ -75,6 +77,36 @@ TEST(MeshTest, DamagedMeshFilesAreRefusedWithAReason) {
     EXPECT_FALSE(Mesh::ParseMeshJson("[", j, err));
     EXPECT_FALSE(Mesh::ParseMeshJson(R"({"vertices":[0,0,0],"triangles":[0,0,0],"boneWeights":[[3,1]]})", j, err));
     EXPECT_NE(err.find("bind pose"), std::string::npos);
+}
+
+// Numbers in .obj files read as the standard library's streams read them
+// (files written by any exporter keep their meaning): a table of a vertex's
+// x coordinate as written, and what it reads as (nothing: the file is bad).
+TEST(MeshTest, ObjNumbersReadAsAStreamReadsThem) {
+    struct Case {
+        const char* x;
+        std::optional<float> value;
+    } cases[] = {
+        {"1.5", 1.5f},        {"+1.5", 1.5f},     {"-.5e2", -50.f},   {"00012.5", 12.5f}, {"5.", 5.f},
+        {"1E3", 1000.f},      {"1e-50", 0.f},     {"\t2\r", 2.f},     {"1e", std::nullopt},
+        {"1e+", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt}, {"e5", std::nullopt},
+        {"1e40", std::nullopt}, {"-1e40", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Mesh m;
+        std::string err;
+        const std::string obj = std::string("v ") + c.x + " 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\n";
+        const bool ok = Mesh::ParseObj(obj, m, err);
+        ASSERT_EQ(ok, c.value.has_value()) << c.x << ": " << err;
+        if (ok) EXPECT_EQ(m.vertices[0].x, *c.value) << c.x;
+        else EXPECT_EQ(err, "bad vertex on line 1") << c.x;
+    }
+    // A number ends where its grammar does: the rest is the next number.
+    Mesh m;
+    std::string err;
+    ASSERT_TRUE(Mesh::ParseObj("v 1.5.25 7\nv 0 1 0\nv 1 1 0\nf 1 2 3\n", m, err)) << err;
+    EXPECT_EQ(m.vertices[0], Vector3(1.5f, 0.25f, 7));
+    EXPECT_FALSE(Mesh::ParseObj("v 0x1p3 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\n", m, err)) << "0, then x1p3";
 }
 
 TEST(MeshTest, IndicesNoVertexHasAreDroppedNotWrappedAround) {
