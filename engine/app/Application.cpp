@@ -11,6 +11,9 @@
 #include "engine/resources/AppPaths.h"
 #include "engine/resources/Resources.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
@@ -94,6 +97,13 @@ std::optional<std::string> ReadAll(const std::string& path) {
 }  // namespace
 
 int RunApplication(int argc, char** argv, const AppHooks& hooks) {
+#ifdef __GLIBC__
+    // One malloc arena for all threads. With glibc's default of an arena
+    // per thread, the level builder's workers and the audio and video
+    // threads each kept pages of their own that nothing else could reuse
+    // (11 MB in a windowed level); the level build is no slower for it.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     AppInfo::Set(hooks.info);
     AppOptions o;
     int exitCode = 0;

@@ -19,6 +19,7 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/render/ShadowFit.h"
 #include "engine/render/SystemInfo.h"
+#include "engine/render/Texture2D.h"
 
 #include <epoxy/gl.h>
 
@@ -60,6 +61,7 @@ struct GpuMesh {
     size_t vboBytes = 0, iboBytes = 0;
     std::vector<std::pair<uint32_t, uint32_t>> subs;  // first index, count
     uint32_t id = 0;
+    bool colors = false;  // vertex colours of its own
 };
 
 struct GpuTexture {
@@ -67,7 +69,12 @@ struct GpuTexture {
     uint32_t version = 0;
     int limit = -1;
     GLuint id = 0;
+    uint64_t uploadedAt = 0;  // frame of the last upload
 };
+
+// A texture drawn unchanged for this many frames gives up its CPU copy
+// (pictures that change all the time, like a video's, keep theirs).
+constexpr uint64_t kReleaseCpuCopyAfterFrames = 120;
 
 struct GpuTarget {
     GLuint fbo = 0, color = 0, depth = 0;
@@ -77,7 +84,7 @@ struct GpuTarget {
 struct Program {
     GLuint id = 0;
     uint64_t frameStamp = 0;
-    GLint uView, uProj, uViewPos, uLightDir, uLightColor, uAmbient, uPointPos, uPointColor, uPointCount, uPixelLights,
+    GLint uView, uViewProj, uViewPos, uLightDir, uLightColor, uAmbient, uPointPos, uPointColor, uPointCount, uPixelLights,
         uFogMode, uFogColor, uFogParams, uShadowMap, uShadowMatrix, uShadowStrength, uShadowBias, uColor,
         uColor2, uST[4], uTex[4], uHasTex, uP0, uP1, uTime;
 };
@@ -96,13 +103,18 @@ struct DrawItem {
 };
 
 
+// The box around `b` turned by `w`: the centre moved, the extents the sum
+// of the absolute axes. Written out: it runs for every renderer, every
+// frame (m[column][row]).
 Bounds TransformBounds(const Bounds& b, const Matrix4x4& w) {
-    Vector3 e = b.extents;
-    Vector3 ax = w.MultiplyVector({e.x, 0, 0}), ay = w.MultiplyVector({0, e.y, 0}), az = w.MultiplyVector({0, 0, e.z});
+    const Vector3 c = b.center, e = b.extents;
+    const auto& m = w.m;
     Bounds out;
-    out.center = w.MultiplyPoint3x4(b.center);
-    out.extents = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-                   std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    out.center = {m[0][0] * c.x + m[1][0] * c.y + m[2][0] * c.z + m[3][0], m[0][1] * c.x + m[1][1] * c.y + m[2][1] * c.z + m[3][1],
+                  m[0][2] * c.x + m[1][2] * c.y + m[2][2] * c.z + m[3][2]};
+    out.extents = {std::fabs(m[0][0]) * e.x + std::fabs(m[1][0]) * e.y + std::fabs(m[2][0]) * e.z,
+                   std::fabs(m[0][1]) * e.x + std::fabs(m[1][1]) * e.y + std::fabs(m[2][1]) * e.z,
+                   std::fabs(m[0][2]) * e.x + std::fabs(m[1][2]) * e.y + std::fabs(m[2][2]) * e.z};
     return out;
 }
 
@@ -207,12 +219,13 @@ void SetVertexAttribs() {
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<const void*>(offsetof(GpuVertex, col)));
 }
 
-class GlBackend final : public RenderBackend {
+class GlBackend final : public RenderBackend, public TexturePixelSource {
 public:
     bool Init(const WindowOptions& options, std::string& error);
     ~GlBackend() override;
 
     bool IsNull() const override { return false; }
+    bool ReadBack(const Texture2D& texture, std::vector<uint8_t>& rgba) override;
     void PumpEvents() override { window_->PumpEvents(); }
     void Present() override;
     bool IsFullScreen() const override { return window_->IsFullScreen(); }
@@ -260,6 +273,7 @@ private:
     // Draws the casters' depth from the sun over what the camera sees of
     // `receivers` (world box); false when nothing casts there.
     bool RenderShadowMap(Camera& cam, const Light& light, int mask, const Bounds& receivers);
+    void EnsureShadowMap();
     void CollectLights(Camera& cam);
     void CollectGarbage();
 
@@ -390,31 +404,18 @@ bool GlBackend::Init(const WindowOptions& options, std::string& error) {
         return false;
     }
 
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    // 16 bits: the map's depth range is fitted to the casters, and half
-    // the bytes to clear, write and read on a software rasteriser.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
     fallback_ = Material::Create("Diffuse");
     fallback_->name = "Default-Material";
+    Texture2D::SetPixelSource(this);
     return true;
 }
 
 GlBackend::~GlBackend() {
     if (!window_) return;
+    // Textures that outlive the window get their CPU copies back first.
+    for (auto& [k, t] : textures_)
+        if (auto tex = t.source.lock(); tex && !tex->HasCpuPixels()) tex->Pixels();
+    if (Texture2D::PixelSource() == this) Texture2D::SetPixelSource(nullptr);
     if (inFlight_) glDeleteSync(inFlight_);
     for (auto& [k, p] : programs_) glDeleteProgram(p->id);
     for (auto& [k, m] : meshes_) {
@@ -453,7 +454,7 @@ Program* GlBackend::GetProgram(const ProgramKey& key) {
     }
     auto loc = [&](const char* n) { return glGetUniformLocation(p->id, n); };
     p->uView = loc("uView");
-    p->uProj = loc("uProj");
+    p->uViewProj = loc("uViewProj");
     p->uViewPos = loc("uViewPos");
     p->uLightDir = loc("uLightDir");
     p->uLightColor = loc("uLightColor");
@@ -496,6 +497,7 @@ ProgramKey GlBackend::KeyFor(const Material& m, bool fullscreen) const {
     k.blend = sh.Blend();
     k.lit = sh.Lit() && !fullscreen;
     k.fullscreen = fullscreen;
+    k.twoSided = !sh.CullBack() && !fullscreen;
     const Texture2D* t = m.Uniforms().textures[0];
     k.mainTexture = fullscreen || (t && t->Width() > 0 && t->Height() > 0);
     const RenderSettingsData& rs = RenderSettings::Get();
@@ -527,6 +529,7 @@ GpuMesh* GlBackend::Upload(const std::shared_ptr<Mesh>& mesh) {
     g.source = mesh;
     g.version = mesh->Version();
     g.id = mesh->Id();
+    g.colors = !mesh->colors.empty();
     const Mesh& m = *mesh;
     const size_t n = m.vertices.size();
     std::vector<GpuVertex> verts(n);
@@ -583,11 +586,17 @@ GLuint GlBackend::TextureFor(const Texture2D* tex) {
     if (g.id && g.version == tex->Version() && g.limit == limit) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     g.source = Texture2D::FindByHandle(tex->Handle());
+    int w = tex->Width(), h = tex->Height();
+    // Read before the upload state changes: a released copy is read back
+    // from this texture.
+    const std::vector<uint8_t>& full = tex->Pixels();
     g.version = tex->Version();
     g.limit = limit;
-    int w = tex->Width(), h = tex->Height();
-    std::vector<uint8_t> px = tex->Pixels();
+    g.uploadedAt = frames_;
+    std::vector<uint8_t> px;
+    const uint8_t* data = full.data();
     // The texture limit halves the picture per step (box filter).
+    if (limit > 0) px = full;
     for (int step = 0; step < limit && w > 1 && h > 1; ++step) {
         int nw = w / 2, nh = h / 2;
         std::vector<uint8_t> half(static_cast<size_t>(nw) * nh * 4);
@@ -601,10 +610,11 @@ GLuint GlBackend::TextureFor(const Texture2D* tex) {
         px.swap(half);
         w = nw;
         h = nh;
+        data = px.data();
     }
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     glGenerateMipmap(GL_TEXTURE_2D);
     return g.id;
 }
@@ -765,6 +775,29 @@ void GlBackend::CollectLights(Camera& cam) {
     }
 }
 
+// The shadow map (8 MB of depth at 2048 x 2048) is made for the first
+// shadow pass: a run that draws no shadows never holds it.
+void GlBackend::EnsureShadowMap() {
+    if (shadowFbo_) return;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    // 16 bits: the map's depth range is fitted to the casters, and half
+    // the bytes to clear, write and read on a software rasteriser.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask, const Bounds& receivers) {
     Quaternion rot = Quaternion::LookRotation(light.GetTransform()->Forward());
     Matrix4x4 lightView = Matrix4x4::TRS({}, rot, Vector3::One()).Inverse();
@@ -827,6 +860,7 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask, const
     shadowMatrix_ = lightVP;
     const std::vector<Caster>& casters = casters_;
 
+    EnsureShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
@@ -864,7 +898,8 @@ void GlBackend::SetFrameUniforms(Program& p) {
     if (p.frameStamp == frameStamp_) return;
     p.frameStamp = frameStamp_;
     glUniformMatrix4fv(p.uView, 1, GL_FALSE, view_.Data());
-    glUniformMatrix4fv(p.uProj, 1, GL_FALSE, proj_.Data());
+    const Matrix4x4 viewProj = proj_ * view_;
+    glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProj.Data());
     glUniform3f(p.uViewPos, viewPos_.x, viewPos_.y, viewPos_.z);
     glUniform3f(p.uLightDir, lightDir_.x, lightDir_.y, lightDir_.z);
     glUniform3f(p.uLightColor, lightColor_.x, lightColor_.y, lightColor_.z);
@@ -965,6 +1000,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
                 lastKeyMaterial_ = mat;
             }
             ProgramKey key = lastKey_;
+            key.vertexColors = g->colors;
             key.shadows = sh.Lit() && shadowLight_ && r->receiveShadows;
             key.softShadows = key.shadows && shadowSoft_;
             if (key.shadows) {
@@ -1215,13 +1251,37 @@ void GlBackend::CollectGarbage() {
         }
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.source.expired()) {
+        auto tex = it->second.source.lock();
+        if (!tex) {
             glDeleteTextures(1, &it->second.id);
             it = textures_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        // Only a full-size upload can give the picture back exactly.
+        const GpuTexture& g = it->second;
+        if (g.version == tex->Version() && g.limit == 0 && frames_ - g.uploadedAt >= kReleaseCpuCopyAfterFrames)
+            tex->ReleasePixels();
+        ++it;
     }
+}
+
+bool GlBackend::ReadBack(const Texture2D& texture, std::vector<uint8_t>& rgba) {
+    auto it = textures_.find(texture.Handle().id);
+    if (it == textures_.end() || !it->second.id) return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, it->second.id);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    const bool whole = w == texture.Width() && h == texture.Height();
+    if (whole) {
+        rgba.resize(static_cast<size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return whole;
 }
 
 void GlBackend::Present() {

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 struct TextureRegistry {
     uint32_t nextId = 1;
+    TexturePixelSource* pixelSource = nullptr;
     std::unordered_map<uint32_t, std::weak_ptr<Texture2D>> byHandle;
     std::unordered_map<std::string, std::shared_ptr<Texture2D>> byPath;
 };
@@ -45,10 +46,32 @@ void Texture2D::SetPixels(const uint8_t* rgba, int width, int height) {
     }
     width_ = width;
     height_ = height;
+    released_ = false;
     pixels_.assign(static_cast<size_t>(width) * height * 4, 255);
     if (rgba && !pixels_.empty()) std::memcpy(pixels_.data(), rgba, pixels_.size());
     ++version_;
 }
+
+const std::vector<uint8_t>& Texture2D::Pixels() const {
+    if (!released_) return pixels_;
+    released_ = false;
+    const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
+    TexturePixelSource* source = Registry().pixelSource;
+    if (!source || !source->ReadBack(*this, pixels_) || pixels_.size() != bytes) {
+        Log::Error("Texture \"" + name + "\": its picture could not be read back; it reads as white");
+        pixels_.assign(bytes, 255);
+    }
+    return pixels_;
+}
+
+void Texture2D::ReleasePixels() {
+    if (released_ || pixels_.empty() || !Registry().pixelSource) return;
+    released_ = true;
+    std::vector<uint8_t>().swap(pixels_);
+}
+
+void Texture2D::SetPixelSource(TexturePixelSource* source) { Registry().pixelSource = source; }
+TexturePixelSource* Texture2D::PixelSource() { return Registry().pixelSource; }
 
 std::shared_ptr<Texture2D> Texture2D::FindByHandle(TextureHandle h) {
     auto& r = Registry();

@@ -3,11 +3,18 @@
 #include "engine/video/VideoFrame.h"
 
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <mpv/client.h>
 #include <mpv/render.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <thread>
 #include <type_traits>
 
 namespace engine {
@@ -15,8 +22,12 @@ namespace {
 
 // libmpv and the two hundred libraries behind it are loaded with the first
 // video: a run that plays none (every headless run) never maps them, and
-// the boot does not wait for their relocation. They stay loaded (some of
-// them leave threads and exit handlers behind that a dlclose would cut off).
+// the boot does not wait for their relocation. When the last decoder is
+// gone they are unloaded again (about 50 MB of a windowed game's resident
+// size), but only once every thread that appeared since the load has
+// ended: code still running on a thread of the unloaded tree would crash
+// the game. mpv's own scripts, which run on detached threads that outlive
+// mpv_terminate_destroy, are never started.
 struct MpvApi {
     decltype(&::mpv_create) create = nullptr;
     decltype(&::mpv_set_option_string) set_option_string = nullptr;
@@ -38,12 +49,42 @@ struct MpvLibrary {
     void* handle = nullptr;
     int users = 0;
     MpvApi api;
+    std::set<long> threadsBeforeLoad;  // the process's threads when it was loaded
 };
 MpvLibrary& Library() {
     static MpvLibrary lib;
     return lib;
 }
 const MpvApi* Mpv() { return &Library().api; }
+
+// The ids of the process's threads; empty when they cannot be listed.
+std::set<long> ThreadIds() {
+    std::set<long> ids;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        char* end = nullptr;
+        const std::string name = entry.path().filename().string();
+        long id = std::strtol(name.c_str(), &end, 10);
+        if (end && *end == '\0') ids.insert(id);
+    }
+    return ids;
+}
+
+// Whether every thread started since `before` was taken has ended (waits
+// up to `patience` for them).
+bool NoThreadsSince(const std::set<long>& before, std::chrono::milliseconds patience) {
+    if (before.empty()) return false;
+    const auto until = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        std::set<long> now = ThreadIds();
+        if (now.empty()) return false;
+        bool newOne = false;
+        for (long id : now) newOne = newOne || !before.count(id);
+        if (!newOne) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
 
 // Loads libmpv (once); false (an error line) when it cannot be.
 bool AcquireMpv() {
@@ -52,6 +93,7 @@ bool AcquireMpv() {
         ++lib.users;
         return true;
     }
+    std::set<long> before = ThreadIds();
     void* handle = dlopen("libmpv.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!handle) handle = dlopen("libmpv.so", RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -87,12 +129,30 @@ bool AcquireMpv() {
     lib.handle = handle;
     lib.api = a;
     lib.users = 1;
+    lib.threadsBeforeLoad = std::move(before);
     return true;
 }
 
+// After the last decoder's mpv_terminate_destroy: unloads the library when
+// no thread of it can still be running, else keeps it (it is reused by the
+// next video).
 void ReleaseMpv() {
     MpvLibrary& lib = Library();
     if (lib.users > 0) --lib.users;
+    if (lib.users > 0 || !lib.handle) return;
+    if (NoThreadsSince(lib.threadsBeforeLoad, std::chrono::milliseconds(100))) {
+        dlclose(lib.handle);
+        lib.handle = nullptr;
+        lib.api = MpvApi{};
+        lib.threadsBeforeLoad.clear();
+    } else {
+        Log::Info("video: libmpv stays loaded (threads started with it are still running)");
+    }
+#ifdef __GLIBC__
+    // mpv's threads freed their frames into malloc arenas of their own,
+    // which keep the pages; hand them back to the system.
+    malloc_trim(0);
+#endif
 }
 
 class MpvDecoder : public VideoDecoder {
@@ -110,6 +170,20 @@ public:
         if (!mpv_) return Fail("mpv could not be created");
         Mpv()->set_option_string(mpv_, "vo", "libmpv");
         Mpv()->set_option_string(mpv_, "hwdec", "no");
+        // The decoder's default is a thread per core, each holding frames of
+        // its own (40 MB for the start-up clip on a 16-core machine, 16 MB on
+        // two threads); the app package's clips play in real time on one.
+        Mpv()->set_option_string(mpv_, "vd-lavc-threads", "1");
+        // No scripts (their threads outlive the player), no configuration
+        // or key bindings of the user's own mpv.
+        Mpv()->set_option_string(mpv_, "load-scripts", "no");
+        Mpv()->set_option_string(mpv_, "ytdl", "no");
+        Mpv()->set_option_string(mpv_, "osc", "no");
+        Mpv()->set_option_string(mpv_, "load-stats-overlay", "no");
+        Mpv()->set_option_string(mpv_, "load-osd-console", "no");
+        Mpv()->set_option_string(mpv_, "load-auto-profiles", "no");
+        Mpv()->set_option_string(mpv_, "config", "no");
+        Mpv()->set_option_string(mpv_, "input-default-bindings", "no");
         Mpv()->set_option_string(mpv_, "terminal", "no");
         Mpv()->set_option_string(mpv_, "audio-fallback-to-null", "yes");
         Mpv()->set_option_string(mpv_, "loop-file", loop ? "inf" : "no");

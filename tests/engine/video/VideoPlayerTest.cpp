@@ -1,47 +1,17 @@
 // The video player: headless it reports the start on its first update and
-// ends at once; with decoding on, libmpv's software renderer puts the
-// start-up clip into the texture (no display needed).
-#include "engine/render/Texture2D.h"
-#include "engine/resources/AppPaths.h"
-#include "engine/video/VideoPlayer.h"
-#include "engine/video/VideoTypes.h"
-#include "engine/core/SceneObject.h"
-#include "support/EngineHarness.h"
+// ends at once (the decoding player is in VideoDecodingTest.cpp).
+#include "VideoPlayerFixture.h"
 
-#include <gtest/gtest.h>
+#include "engine/render/Texture2D.h"
+#include "engine/video/VideoTypes.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <thread>
 
 using namespace engine;
 
 namespace {
 
-class VideoPlayerTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        const char* content = std::getenv("QR_CONTENT");
-        ASSERT_NE(content, nullptr) << "tests run with QR_CONTENT set by ctest";
-        AppPaths::Configure(content);
-    }
-    void TearDown() override { VideoPlayer::EnableDecoding(false); }
-
-    // An inactive object with a player, ready to be shown like a screen.
-    VideoPlayer* NewPlayer(const std::string& url) {
-        auto* o = SceneObject::Create("UI_Logo_Sornet");
-        o->SetActive(false);
-        auto* v = o->AddComponent<VideoPlayer>();
-        v->url = url;
-        v->AddStartedListener([this](VideoPlayer& p) { events.push_back("started " + std::to_string(p.HasStarted())); });
-        v->AddFinishedListener([this](VideoPlayer&) { events.push_back("finished"); });
-        return v;
-    }
-
-    testing_support::EngineHarness h;
-    std::vector<std::string> events;
-};
+using video_test::VideoPlayerTest;
 
 TEST_F(VideoPlayerTest, HeadlessPlaybackStartsOnTheNextUpdateAndEnds) {
     VideoPlayer* v = NewPlayer("/Startup.mp4");
@@ -125,39 +95,6 @@ TEST_F(VideoPlayerTest, TemplatesSetTheFields) {
     EXPECT_TRUE(v->isLooping);
     EXPECT_FALSE(v->playOnAwake);
     EXPECT_EQ(v->targetHeight, 90);
-}
-
-TEST_F(VideoPlayerTest, DecodingPutsTheStartupClipIntoTheTexture) {
-    VideoPlayer::EnableDecoding(true);
-    VideoPlayer* v = NewPlayer("/Startup.mp4");
-    v->targetWidth = 320;
-    v->targetHeight = 240;  // narrower than 16:9: the sides are cropped
-    v->Owner()->SetActive(true);
-    // mpv decodes on its own threads in real time; give it ample time.
-    for (int i = 0; i < 1000 && !v->HasStarted(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        h.RunFrames(1);
-    }
-    ASSERT_TRUE(v->HasStarted()) << "mpv did not show a picture";
-    ASSERT_EQ(events.front(), "started 1");
-    ASSERT_EQ(v->texture->Width(), 320);
-    ASSERT_EQ(v->texture->Height(), 240);
-    // The doorway of light sits in the middle of the picture (the clip
-    // fades in and out, so look at its brightest moment).
-    auto doorwayRed = [&] {
-        const auto& px = v->texture->Pixels();
-        size_t rowFromBottom = 239 - 110;
-        return px[(rowFromBottom * 320 + 160) * 4];
-    };
-    int brightest = doorwayRed();
-    for (int i = 0; i < 1000 && v->IsPlaying(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        h.RunFrames(1);
-        brightest = std::max<int>(brightest, doorwayRed());
-    }
-    EXPECT_EQ(events.back(), "finished");
-    EXPECT_GT(brightest, 150) << "the clip's pictures reached the texture";
-    EXPECT_EQ(v->texture->Pixels()[3], 255);
 }
 
 }  // namespace
