@@ -1,10 +1,13 @@
-// Frames a second at 1280 x 720 on SDL's offscreen driver (Mesa llvmpipe):
-// the engine drawing N lit cubes (camera, sun, four shared materials)
-// against a bare SDL + OpenGL loop drawing the same cube mesh N times with
-// the same lighting, one instanced draw per colour. Each frame ends with
-// glFinish so the software rasteriser's work is counted. The ratio table
-// at the end takes the best run of each (use --benchmark_repetitions=N on
-// a busy machine).
+// Frames a second at 1280 x 720 on SDL's offscreen driver (Mesa llvmpipe;
+// LP_NUM_THREADS sets its threads): the engine drawing N lit cubes
+// (camera, sun, four shared materials) against a bare SDL + OpenGL loop
+// drawing the same cube mesh N times with the same lighting, one instanced
+// draw per colour, each in its own window. Each frame ends with glFinish
+// so the software rasteriser's work is counted. The two run in
+// alternating bursts (engine, bare, engine, ...) and each pair gives a
+// ratio engine fps / bare fps; `ratio` is the median of the pairs, so a
+// machine whose speed drifts during the run still compares like with
+// like. The table at the end repeats the medians.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -24,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -31,11 +35,23 @@ using namespace engine;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1280, kHeight = 720;
 const Color kColours[4] = {{0.8f, 0.3f, 0.3f}, {0.3f, 0.8f, 0.3f}, {0.3f, 0.4f, 0.9f}, {0.8f, 0.8f, 0.7f}};
 
-std::map<int, double>& EngineFps() { static std::map<int, double> m; return m; }
-std::map<int, double>& BareFps() { static std::map<int, double> m; return m; }
+struct Result {
+    double engineFps = 0, bareFps = 0, ratio = 0;
+};
+std::map<int, Result>& Results() {
+    static std::map<int, Result> m;
+    return m;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 // Cubes on a square grid in front of the camera, all inside the view.
 std::vector<Vector3> Grid(int n) {
@@ -47,67 +63,60 @@ std::vector<Vector3> Grid(int n) {
     return out;
 }
 
-template <class Fn>
-double TimedLoop(benchmark::State& state, Fn frame) {
-    auto start = std::chrono::steady_clock::now();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double fps = secs > 0 ? frames / secs : 0;
-    state.counters["fps"] = fps;
-    return fps;
-}
-
-void BM_EngineLitCubes(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Log::SetConsoleEnabled(false);
+// The engine's side: a windowed render system and N cube objects.
+struct EngineCubes {
     Engine engine;
-    WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.vsync = false;
-    o.frameCap = 0;
-    auto render = RenderSystem::CreateWindowed(o);
-    if (!render) {
-        state.SkipWithError("no OpenGL window");
-        return;
+    std::unique_ptr<RenderSystem> render;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    bool Open(int n) {
+        WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.vsync = false;
+        o.frameCap = 0;
+        render = RenderSystem::CreateWindowed(o);
+        if (!render) return false;
+        window = SDL_GL_GetCurrentWindow();
+        context = SDL_GL_GetCurrentContext();
+        engine.AddSystem(render.get());
+        auto* camObj = SceneObject::Create("Main Camera");
+        camObj->GetTransform()->SetPosition({0, 25, -20});
+        camObj->GetTransform()->LookAt({0, 0, 15});
+        camObj->AddComponent<Camera>();
+        auto* sun = SceneObject::Create("Sun");
+        sun->GetTransform()->SetEulerAngles({50, 30, 0});
+        auto* light = sun->AddComponent<Light>();
+        light->lightType = LightType::Directional;
+        std::shared_ptr<Material> mats[4];
+        for (int i = 0; i < 4; ++i) {
+            mats[i] = Material::Create("Diffuse");
+            mats[i]->SetColor("_Color", kColours[i]);
+        }
+        auto cube = Mesh::Find("Cube");
+        auto grid = Grid(n);
+        for (int i = 0; i < n; ++i) {
+            auto* o2 = SceneObject::Create("Cube");
+            o2->GetTransform()->SetPosition(grid[i]);
+            o2->AddComponent<MeshFilter>()->mesh = cube;
+            o2->AddComponent<MeshRenderer>()->SetSharedMaterial(mats[i % 4]);
+        }
+        engine.RunFrames(2);  // uploads
+        return true;
     }
-    engine.AddSystem(render.get());
-    auto* camObj = SceneObject::Create("Main Camera");
-    camObj->GetTransform()->SetPosition({0, 25, -20});
-    camObj->GetTransform()->LookAt({0, 0, 15});
-    camObj->AddComponent<Camera>();
-    auto* sun = SceneObject::Create("Sun");
-    sun->GetTransform()->SetEulerAngles({50, 30, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->lightType = LightType::Directional;
-    std::shared_ptr<Material> mats[4];
-    for (int i = 0; i < 4; ++i) {
-        mats[i] = Material::Create("Diffuse");
-        mats[i]->SetColor("_Color", kColours[i]);
-    }
-    auto cube = Mesh::Find("Cube");
-    auto grid = Grid(n);
-    for (int i = 0; i < n; ++i) {
-        auto* o2 = SceneObject::Create("Cube");
-        o2->GetTransform()->SetPosition(grid[i]);
-        o2->AddComponent<MeshFilter>()->mesh = cube;
-        o2->AddComponent<MeshRenderer>()->SetSharedMaterial(mats[i % 4]);
-    }
-    engine.RunFrames(2);  // uploads
-    // Best of the repetitions: other work on the machine only slows a run.
-    double& best = EngineFps()[n];
-    best = std::max(best, TimedLoop(state, [&] {
+    void Frame() {
         engine.RunFrame();
         render->Present();
         glFinish();
-    }));
-    state.counters["drawCalls"] = render->Stats().drawCalls;
-    engine.RemoveSystem(render.get());
-}
+    }
+    ~EngineCubes() {
+        if (!render) return;
+        // The bare side goes first and leaves no context current.
+        SDL_GL_MakeCurrent(window, context);
+        engine.RemoveSystem(render.get());
+    }
+};
 
 const char* kBareVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -146,64 +155,72 @@ GLuint CompileBare() {
     return p;
 }
 
-void BM_BareLitCubes(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* win = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-    SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
-    if (!ctx) {
-        state.SkipWithError("no OpenGL window");
-        return;
-    }
-    SDL_GL_SetSwapInterval(0);
-    GLuint prog = CompileBare();
-    auto cube = Mesh::Find("Cube");
-    std::vector<float> verts;
-    for (size_t i = 0; i < cube->vertices.size(); ++i)
-        verts.insert(verts.end(), {cube->vertices[i].x, cube->vertices[i].y, cube->vertices[i].z, cube->normals[i].x,
-                                   cube->normals[i].y, cube->normals[i].z});
-    const auto& idx = cube->submeshes[0];
-    GLuint vao, vbo, ibo, inst;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, verts.size() * 4, verts.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
-    glGenBuffers(1, &ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * 4, idx.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &inst);
-    auto grid = Grid(n);
-    // Matrices grouped by colour, as the engine's batches are.
+// The bare side: its own window and context, the cube mesh once, the
+// matrices grouped by colour as the engine's batches are.
+struct BareCubes {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint prog = 0, vao = 0, vbo = 0, ibo = 0, inst = 0;
+    GLsizei indexCount = 0;
     std::vector<Matrix4x4> models;
     int counts[4] = {0, 0, 0, 0};
-    for (int c = 0; c < 4; ++c)
-        for (int i = c; i < n; i += 4) {
-            models.push_back(Matrix4x4::Translate(grid[i]));
-            ++counts[c];
-        }
-    Matrix4x4 view = Matrix4x4::TRS({0, 25, -20}, Quaternion::LookRotation(Vector3{0, 0, 15} - Vector3{0, 25, -20}), Vector3::One()).Inverse();
-    Matrix4x4 vp = Matrix4x4::Perspective(60, static_cast<float>(kWidth) / kHeight, 0.3f, 1000) * view;
-    Vector3 l = -(Quaternion::Euler(50, 30, 0) * Vector3::Forward());
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    double& best = BareFps()[n];
-    best = std::max(best, TimedLoop(state, [&] {
+    Matrix4x4 vp;
+    Vector3 light;
+
+    bool Open(int n) {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context) return false;
+        SDL_GL_SetSwapInterval(0);
+        prog = CompileBare();
+        auto cube = Mesh::Find("Cube");
+        std::vector<float> verts;
+        for (size_t i = 0; i < cube->vertices.size(); ++i)
+            verts.insert(verts.end(), {cube->vertices[i].x, cube->vertices[i].y, cube->vertices[i].z, cube->normals[i].x,
+                                       cube->normals[i].y, cube->normals[i].z});
+        const auto& idx = cube->submeshes[0];
+        indexCount = static_cast<GLsizei>(idx.size());
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, verts.size() * 4, verts.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+        glGenBuffers(1, &ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * 4, idx.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &inst);
+        auto grid = Grid(n);
+        for (int c = 0; c < 4; ++c)
+            for (int i = c; i < n; i += 4) {
+                models.push_back(Matrix4x4::Translate(grid[i]));
+                ++counts[c];
+            }
+        Matrix4x4 view =
+            Matrix4x4::TRS({0, 25, -20}, Quaternion::LookRotation(Vector3{0, 0, 15} - Vector3{0, 25, -20}), Vector3::One()).Inverse();
+        vp = Matrix4x4::Perspective(60, static_cast<float>(kWidth) / kHeight, 0.3f, 1000) * view;
+        light = -(Quaternion::Euler(50, 30, 0) * Vector3::Forward());
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        return true;
+    }
+    void Frame() {
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0.19f, 0.3f, 0.47f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(prog);
         glUniformMatrix4fv(glGetUniformLocation(prog, "uViewProj"), 1, GL_FALSE, vp.Data());
-        glUniform3f(glGetUniformLocation(prog, "uLightDir"), l.x, l.y, l.z);
+        glUniform3f(glGetUniformLocation(prog, "uLightDir"), light.x, light.y, light.z);
+        glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, inst);
         glBufferData(GL_ARRAY_BUFFER, models.size() * sizeof(Matrix4x4), models.data(), GL_STREAM_DRAW);
         size_t first = 0;
@@ -215,24 +232,89 @@ void BM_BareLitCubes(benchmark::State& state) {
                 glVertexAttribDivisor(4 + k, 1);
             }
             glUniform3f(glGetUniformLocation(prog, "uColor"), kColours[c].r, kColours[c].g, kColours[c].b);
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr, counts[c]);
+            glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, counts[c]);
             first += counts[c];
         }
-        SDL_GL_SwapWindow(win);
+        SDL_GL_SwapWindow(window);
         glFinish();
-    }));
-    glDeleteBuffers(1, &vbo);
-    glDeleteBuffers(1, &ibo);
-    glDeleteBuffers(1, &inst);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(prog);
-    SDL_GL_DeleteContext(ctx);
-    SDL_DestroyWindow(win);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    ~BareCubes() {
+        if (!context) return;
+        SDL_GL_MakeCurrent(window, context);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        glDeleteBuffers(1, &inst);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(prog);
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-BENCHMARK(BM_EngineLitCubes)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BareLitCubes)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Frames a second of `frame` over `seconds`; `cpuMs` gets this thread's
+// CPU time a frame (the API calls, the driver's vertex work and, for the
+// engine, its own bookkeeping; the rasteriser's threads are not in it).
+template <class Fn>
+double Burst(double seconds, Fn frame, std::vector<double>& cpuMs) {
+    const auto start = Clock::now();
+    const double cpu0 = ThreadCpuSeconds();
+    int frames = 0;
+    double elapsed = 0;
+    while ((elapsed = std::chrono::duration<double>(Clock::now() - start).count()) < seconds) {
+        frame();
+        ++frames;
+    }
+    cpuMs.push_back((ThreadCpuSeconds() - cpu0) * 1e3 / std::max(frames, 1));
+    return frames / std::max(elapsed, 1e-9);
+}
+
+// BM_LitCubes/N: `pairs` pairs of half-second bursts; the reported time
+// is the engine's median frame.
+void BM_LitCubes(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int pairs = 7;
+    const double burst = 0.5;
+    Log::SetConsoleEnabled(false);
+    EngineCubes eng;
+    if (!eng.Open(n)) return state.SkipWithError("no OpenGL window");
+    BareCubes bare;
+    if (!bare.Open(n)) return state.SkipWithError("no bare OpenGL window");
+    for (int i = 0; i < 5; ++i) bare.Frame();
+    SDL_GL_MakeCurrent(eng.window, eng.context);
+    for (int i = 0; i < 5; ++i) eng.Frame();
+    std::vector<double> engineFps, bareFps, ratios, engineCpu, bareCpu;
+    for (auto _ : state) {
+        for (int p = 0; p < pairs; ++p) {
+            SDL_GL_MakeCurrent(eng.window, eng.context);
+            const double e = Burst(burst, [&] { eng.Frame(); }, engineCpu);
+            SDL_GL_MakeCurrent(bare.window, bare.context);
+            const double b = Burst(burst, [&] { bare.Frame(); }, bareCpu);
+            engineFps.push_back(e);
+            bareFps.push_back(b);
+            ratios.push_back(b > 0 ? e / b : 0);
+        }
+        state.SetIterationTime(1.0 / std::max(Median(engineFps), 1e-9));
+    }
+    SDL_GL_MakeCurrent(eng.window, eng.context);
+    Result& r = Results()[n];
+    r = {Median(engineFps), Median(bareFps), Median(ratios)};
+    state.counters["engine_fps"] = r.engineFps;
+    state.counters["bare_fps"] = r.bareFps;
+    state.counters["ratio"] = r.ratio;
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["engine_cpu_ms"] = Median(engineCpu);
+    state.counters["bare_cpu_ms"] = Median(bareCpu);
+    state.counters["drawCalls"] = eng.render->Stats().drawCalls;
+}
+
+BENCHMARK(BM_LitCubes)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -242,9 +324,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\n%8s %12s %12s %8s\n", "cubes", "engine fps", "bare fps", "ratio");
-    for (auto& [n, fps] : EngineFps()) {
-        double bare = BareFps().count(n) ? BareFps()[n] : 0;
-        std::printf("%8d %12.1f %12.1f %8.2f\n", n, fps, bare, bare > 0 ? fps / bare : 0.0);
-    }
+    for (auto& [n, r] : Results()) std::printf("%8d %12.1f %12.1f %8.2f\n", n, r.engineFps, r.bareFps, r.ratio);
     return 0;
 }

@@ -39,7 +39,12 @@ void LineButton::ClickButton(std::function<void()> callBack) {
     auto setAlpha = [line](float v) { if (line) line->SetAlpha(v); };
 
     auto finish = [self, callBack = std::move(callBack)] {
-        if (callBack) callBack();
+        // A button whose screen was closed meanwhile (a level change in the
+        // same frame, Escape on the pause menu) no longer acts: its action
+        // would open a screen over a state that has moved on.
+        LineButton* live = self.Get();
+        if (live && (live->IsDestroying() || !live->Owner()->ActiveInHierarchy())) live = nullptr;
+        if (callBack && live) callBack();
         if (LineButton* me = self.Get()) {
             me->SetLine(0.f, 1.f);
             me->animating_ = false;

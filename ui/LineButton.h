@@ -2,7 +2,8 @@
 // LineButton: the underline animation a menu button plays before its
 // action. A tap asks ClickButton(action): the line fills over 0.5 s, then
 // fades over 0.5 s (both real time, so they run while the game is paused),
-// then the action runs. While any line button anywhere animates, taps on
+// then the action runs, unless the button's screen was closed (or the
+// button destroyed) meanwhile. While any line button anywhere animates, taps on
 // every line button are ignored (static inWorking); activating any line
 // button's object clears that flag. With showLineAtStart the line is
 // always drawn and the action runs at once.

@@ -305,7 +305,7 @@ size_t Total(const std::map<std::string, size_t>& counts) {
 
 }  // namespace
 
-std::string GameMonkeyWorld::CheckCounts(double now) {
+std::string GameMonkeyWorld::CheckCounts() {
     if (!entryPending_) return {};
     Baseline& b = baselines_[entryLevel_];
     const bool first = entryStart_ < 0;
@@ -316,7 +316,7 @@ std::string GameMonkeyWorld::CheckCounts(double now) {
     if (first) entryRoutineId_ = scheduler.NextId() - 1;
     const size_t total = Total(objects), routines = scheduler.CountUpTo(entryRoutineId_);
     if (first) {
-        entryStart_ = now;
+        entryStart_ = engine::Time::GameTime();
         entryMaxId_ = maxId;
         ++b.entries;
         char buf[200];
@@ -335,9 +335,12 @@ std::string GameMonkeyWorld::CheckCounts(double now) {
         const size_t was = b.objects.count(name) ? b.objects.at(name) : 0;
         if (c > was) grown += (grown.empty() ? "" : ", ") + name + " " + std::to_string(was) + " -> " + std::to_string(c);
     }
-    if (routines > b.routines)
+    if (routines > b.routines) {
+        std::string names;
+        for (const std::string& n : scheduler.NamesUpTo(entryRoutineId_)) names += (names.empty() ? "" : ", ") + n;
         grown += (grown.empty() ? "" : ", ") + std::string("routines ") + std::to_string(b.routines) + " -> " +
-                 std::to_string(routines);
+                 std::to_string(routines) + " (" + names + ")";
+    }
     if (grown.empty()) {
         entryPending_ = false;
         return {};
@@ -345,7 +348,9 @@ std::string GameMonkeyWorld::CheckCounts(double now) {
     // What the last level left on its way out (effects on a timer, a
     // fading routine) may take a moment to go; what the new level makes in
     // that time (the girl, her camera, the main screen) is not counted.
-    if (now - entryStart_ < kEntryWindow) return {};
+    // The window is game time: what waits on it stands while the pause
+    // menu is up.
+    if (engine::Time::GameTime() - entryStart_ < kEntryWindow) return {};
     entryPending_ = false;
     return entryLevel_ + " entry " + std::to_string(b.entries) + " is above the level's baseline " +
            std::to_string(kEntryWindow).substr(0, 3) + " s after it began: " + grown;
@@ -354,7 +359,7 @@ std::string GameMonkeyWorld::CheckCounts(double now) {
 std::string GameMonkeyWorld::Check() {
     const double now = static_cast<double>(engine::Engine::Get().TimeData().frameCount) * kFrame;
     ++checks_;
-    for (std::string broken : {CheckFlow(), CheckCounts(now), CheckGirl(), CheckScreens(), CheckTime(now)})
+    for (std::string broken : {CheckFlow(), CheckCounts(), CheckGirl(), CheckScreens(), CheckTime(now)})
         if (!broken.empty()) return broken;
     return {};
 }

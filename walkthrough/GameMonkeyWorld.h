@@ -24,6 +24,7 @@
 //   counts    the live objects (by root, templates not counted) and the
 //             routines on a level's entry ("level.enter", measured the
 //             frame after) come back to that level's baseline within 2 s
+//             of game time (the pause menu stops that clock)
 //             (objects and routines made after the entry not counted) at every later entry (the first two entries set the
 //             baseline, so screens first made on the way are not counted;
 //             pooled objects are the pools' own and left out).
@@ -66,7 +67,7 @@ private:
     std::string CheckGirl();
     std::string CheckScreens();
     std::string CheckTime(double now);
-    std::string CheckCounts(double now);
+    std::string CheckCounts();
     bool PauseMenuUp() const;
 
     std::string onlyLevel_;

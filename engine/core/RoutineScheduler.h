@@ -47,6 +47,13 @@ public:
         return n;
     }
     uint64_t NextId() const { return nextId_; }
+    // The names of the live routines CountUpTo counts, in start order.
+    std::vector<std::string> NamesUpTo(uint64_t id) const {
+        std::vector<std::string> out;
+        for (const auto& t : tasks_)
+            if (t && t->id <= id && byId_.count(t->id)) out.push_back(t->name.empty() ? "(unnamed)" : t->name);
+        return out;
+    }
 
     // Resumes routines whose waits are over (not EndOfFrame ones).
     void ResumeFrame();

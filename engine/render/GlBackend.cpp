@@ -61,6 +61,7 @@ struct GpuMesh {
     size_t vboBytes = 0, iboBytes = 0;
     std::vector<std::pair<uint32_t, uint32_t>> subs;  // first index, count
     uint32_t id = 0;
+    bool colors = false;  // vertex colours of its own
 };
 
 struct GpuTexture {
@@ -83,7 +84,7 @@ struct GpuTarget {
 struct Program {
     GLuint id = 0;
     uint64_t frameStamp = 0;
-    GLint uView, uProj, uViewPos, uLightDir, uLightColor, uAmbient, uPointPos, uPointColor, uPointCount, uPixelLights,
+    GLint uView, uViewProj, uViewPos, uLightDir, uLightColor, uAmbient, uPointPos, uPointColor, uPointCount, uPixelLights,
         uFogMode, uFogColor, uFogParams, uShadowMap, uShadowMatrix, uShadowStrength, uShadowBias, uColor,
         uColor2, uST[4], uTex[4], uHasTex, uP0, uP1, uTime;
 };
@@ -102,13 +103,18 @@ struct DrawItem {
 };
 
 
+// The box around `b` turned by `w`: the centre moved, the extents the sum
+// of the absolute axes. Written out: it runs for every renderer, every
+// frame (m[column][row]).
 Bounds TransformBounds(const Bounds& b, const Matrix4x4& w) {
-    Vector3 e = b.extents;
-    Vector3 ax = w.MultiplyVector({e.x, 0, 0}), ay = w.MultiplyVector({0, e.y, 0}), az = w.MultiplyVector({0, 0, e.z});
+    const Vector3 c = b.center, e = b.extents;
+    const auto& m = w.m;
     Bounds out;
-    out.center = w.MultiplyPoint3x4(b.center);
-    out.extents = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-                   std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    out.center = {m[0][0] * c.x + m[1][0] * c.y + m[2][0] * c.z + m[3][0], m[0][1] * c.x + m[1][1] * c.y + m[2][1] * c.z + m[3][1],
+                  m[0][2] * c.x + m[1][2] * c.y + m[2][2] * c.z + m[3][2]};
+    out.extents = {std::fabs(m[0][0]) * e.x + std::fabs(m[1][0]) * e.y + std::fabs(m[2][0]) * e.z,
+                   std::fabs(m[0][1]) * e.x + std::fabs(m[1][1]) * e.y + std::fabs(m[2][1]) * e.z,
+                   std::fabs(m[0][2]) * e.x + std::fabs(m[1][2]) * e.y + std::fabs(m[2][2]) * e.z};
     return out;
 }
 
@@ -448,7 +454,7 @@ Program* GlBackend::GetProgram(const ProgramKey& key) {
     }
     auto loc = [&](const char* n) { return glGetUniformLocation(p->id, n); };
     p->uView = loc("uView");
-    p->uProj = loc("uProj");
+    p->uViewProj = loc("uViewProj");
     p->uViewPos = loc("uViewPos");
     p->uLightDir = loc("uLightDir");
     p->uLightColor = loc("uLightColor");
@@ -491,6 +497,7 @@ ProgramKey GlBackend::KeyFor(const Material& m, bool fullscreen) const {
     k.blend = sh.Blend();
     k.lit = sh.Lit() && !fullscreen;
     k.fullscreen = fullscreen;
+    k.twoSided = !sh.CullBack() && !fullscreen;
     const Texture2D* t = m.Uniforms().textures[0];
     k.mainTexture = fullscreen || (t && t->Width() > 0 && t->Height() > 0);
     const RenderSettingsData& rs = RenderSettings::Get();
@@ -522,6 +529,7 @@ GpuMesh* GlBackend::Upload(const std::shared_ptr<Mesh>& mesh) {
     g.source = mesh;
     g.version = mesh->Version();
     g.id = mesh->Id();
+    g.colors = !mesh->colors.empty();
     const Mesh& m = *mesh;
     const size_t n = m.vertices.size();
     std::vector<GpuVertex> verts(n);
@@ -890,7 +898,8 @@ void GlBackend::SetFrameUniforms(Program& p) {
     if (p.frameStamp == frameStamp_) return;
     p.frameStamp = frameStamp_;
     glUniformMatrix4fv(p.uView, 1, GL_FALSE, view_.Data());
-    glUniformMatrix4fv(p.uProj, 1, GL_FALSE, proj_.Data());
+    const Matrix4x4 viewProj = proj_ * view_;
+    glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProj.Data());
     glUniform3f(p.uViewPos, viewPos_.x, viewPos_.y, viewPos_.z);
     glUniform3f(p.uLightDir, lightDir_.x, lightDir_.y, lightDir_.z);
     glUniform3f(p.uLightColor, lightColor_.x, lightColor_.y, lightColor_.z);
@@ -991,6 +1000,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
                 lastKeyMaterial_ = mat;
             }
             ProgramKey key = lastKey_;
+            key.vertexColors = g->colors;
             key.shadows = sh.Lit() && shadowLight_ && r->receiveShadows;
             key.softShadows = key.shadows && shadowSoft_;
             if (key.shadows) {

@@ -37,6 +37,8 @@ std::string Header(const ProgramKey& k) {
     if (k.blend == BlendMode::Cutout) s += "#define CUTOUT\n";
     if (k.blend == BlendMode::Additive) s += "#define ADDITIVE\n";
     if (k.mainTexture) s += "#define MAIN_TEXTURE\n";
+    if (k.vertexColors || k.fullscreen) s += "#define VERTEX_COLORS\n";
+    if (k.twoSided) s += "#define TWO_SIDED\n";
     s += "#define FOG_MODE " + std::to_string(k.fullscreen ? 0 : k.fogMode) + "\n";
     s += "#define PIXEL_POINTS " + std::to_string(k.lit ? k.pixelPoints : 0) + "\n";
     if (k.lit && k.vertexPoints) s += "#define VERTEX_POINTS\n";
@@ -50,7 +52,7 @@ layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uView;
-uniform mat4 uProj;
+uniform mat4 uViewProj;  // uProj * uView, one product a vertex instead of two
 uniform vec4 uPointPos[MAX_POINT_LIGHTS];   // xyz, range
 uniform vec3 uPointColor[MAX_POINT_LIGHTS];
 uniform int uPointCount;
@@ -82,25 +84,30 @@ void main() {
     // Inverse transpose of a rotation-and-scale matrix: M S^-2.
     mat3 m = mat3(aModel);
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = normalize(m * (aNormal / max(s2, vec3(1e-12))));
+    // Left at its length: each pixel normalises its own.
+    vNormal = m * (aNormal / max(s2, vec3(1e-12)));
     vUV = aUV;
     vColor = aColor;
-    vec4 v = uView * w;
-    vViewZ = v.z;
-    gl_Position = uProj * v;
+#if FOG_MODE != 0
+    vViewZ = (uView * w).z;
+#else
+    vViewZ = 0.0;
+#endif
+    gl_Position = uViewProj * w;
     vVertexLight = vec3(0.0);
 #ifdef SHADOWS
     // Per vertex: the light's projection is affine, so the coordinates
     // interpolate exactly and each pixel is spared the matrix.
-    vShadowBias = (uShadowMatrix * vec4(vNormal * uShadowBias, 0.0)).xyz * 0.5;
+    vShadowBias = (uShadowMatrix * vec4(normalize(vNormal) * uShadowBias, 0.0)).xyz * 0.5;
     vShadowPos = (uShadowMatrix * w).xyz * 0.5 + 0.5 + vShadowBias;
 #endif
 #ifdef VERTEX_POINTS
+    vec3 vn = normalize(vNormal);
     for (int i = PIXEL_POINTS; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        vVertexLight += uPointColor[i] * max(dot(vNormal, d / max(dist, 1e-4)), 0.0) * att * att;
+        vVertexLight += uPointColor[i] * max(dot(vn, d / max(dist, 1e-4)), 0.0) * att * att;
     }
 #endif
 #endif
@@ -151,7 +158,11 @@ in vec3 vShadowBias;
 
 float Shadow() {
 #ifdef SHADOWS
+#ifdef TWO_SIDED
     vec3 s = gl_FrontFacing ? vShadowPos : vShadowPos - 2.0 * vShadowBias;
+#else
+    vec3 s = vShadowPos;
+#endif
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
 #ifdef SOFT_SHADOWS
     const float t = SHADOW_TEXEL * 0.75;
@@ -169,7 +180,12 @@ float Shadow() {
 vec3 Lighting(vec3 n) {
     vec3 l = uAmbient;
     float nd = max(dot(n, uLightDir), 0.0);
+#ifdef SHADOWS
+    // Faces turned from the sun skip the map.
     if (nd > 0.0) l += uLightColor * nd * Shadow();
+#else
+    l += uLightColor * nd;
+#endif
 #if PIXEL_POINTS > 0
     for (int i = 0; i < PIXEL_POINTS; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
@@ -198,6 +214,13 @@ float FogFactor() {
 #endif
 }
 
+// White when the mesh has no colours of its own: nothing to interpolate.
+#ifdef VERTEX_COLORS
+#define VERTEX_COLOR vColor
+#else
+#define VERTEX_COLOR vec4(1.0)
+#endif
+
 #ifdef MAIN_TEXTURE
 #define MAIN_TEX(uv) texture(uTex0, uv)
 #else
@@ -216,7 +239,9 @@ float BorderMask(float width) {
 
 void main() {
     vec3 n = normalize(vNormal);
+#ifdef TWO_SIDED
     if (!gl_FrontFacing) n = -n;
+#endif
     vec3 v = normalize(uViewPos - vWorld);
     vec2 uv0 = vUV * uST0.xy + uST0.zw;
 #ifdef LIT
@@ -228,11 +253,11 @@ void main() {
     float cutoff = 0.5;
 
 #if defined(EFFECT_STANDARD)
-    c = uColor * MAIN_TEX(uv0) * vColor;
+    c = uColor * MAIN_TEX(uv0) * VERTEX_COLOR;
     c.rgb *= L;
     cutoff = uP0.x;
 #elif defined(EFFECT_PARTICLE)
-    c = 2.0 * uColor * vColor * MAIN_TEX(uv0);
+    c = 2.0 * uColor * VERTEX_COLOR * MAIN_TEX(uv0);
     if (uHasTex.x == 0) c.a *= 1.0 - smoothstep(0.2, 0.5, length(vUV - 0.5));
 #elif defined(EFFECT_GLOW)
     c = uColor * MAIN_TEX(uv0);

@@ -18,12 +18,14 @@ struct ProgramKey {
     int fogMode = 0;          // 0 off, 1 linear, 2 exp, 3 exp2
     int pixelPoints = 0;      // point lights shaded per pixel
     bool vertexPoints = false;  // more point lights, shaded per vertex
+    bool vertexColors = true;   // the mesh has colours (else white)
+    bool twoSided = false;      // back faces drawn too, lit from their side
     bool operator==(const ProgramKey&) const = default;
     uint32_t Hash() const {
         return static_cast<uint32_t>(effect) | static_cast<uint32_t>(blend) << 5 | (lit ? 1u << 8 : 0) |
                (shadows ? 1u << 9 : 0) | (fullscreen ? 1u << 10 : 0) | (mainTexture ? 1u << 11 : 0) |
                static_cast<uint32_t>(fogMode & 3) << 12 | static_cast<uint32_t>(pixelPoints & 15) << 14 |
-               (vertexPoints ? 1u << 18 : 0) | (softShadows ? 1u << 19 : 0);
+               (vertexPoints ? 1u << 18 : 0) | (softShadows ? 1u << 19 : 0) | (vertexColors ? 1u << 20 : 0) | (twoSided ? 1u << 21 : 0);
     }
 };
 

@@ -35,10 +35,17 @@ KINDS = ["Wall", "NoBorderWall", "ColorBox", "WallSwitch", "ColorBoxSwitch", "Sl
 
 
 def scene(name):
-    floors = [box("Floor", (-HALF, HALF, -0.5, 0, -HALF, HALF), DUSK["floor"], FLOOR_TEX, 4.0)]
+    floors = [box("Floor", (-HALF, HALF, -0.5, 0, -HALF, HALF), DUSK["floor"], FLOOR_TEX, 4.0),
+              box("Porch", (HALF, HALF + 18.4, -0.5, 0, -20.9, -17.1), DUSK["floor"], FLOOR_TEX, 4.0)]
     walls = [
         wall_x("Wall_West", -HALF - 0.4, -HALF, HALF, H),
-        wall_x("Wall_East", HALF, -HALF, HALF, H),
+        # A doorway at z -20.5..-17.5 onto the exit porch the end point at
+        # (19, 0, -19) faces, so her walk-out stays on the level.
+        wall_x("Wall_East_S", HALF, -HALF, -20.5, H),
+        wall_x("Wall_East_N", HALF, -17.5, HALF, H),
+        wall_z("Porch_South", -20.9, HALF + 0.4, HALF + 18.4, H),
+        wall_z("Porch_North", -17.5, HALF + 0.4, HALF + 18.4, H),
+        wall_x("Porch_End", HALF + 18.0, -20.9, -17.1, H),
         wall_z("Wall_South", -HALF - 0.4, -HALF, HALF, H),
         wall_z("Wall_North", HALF, -HALF, HALF, H),
         # Across the room at z 2..2.4, doorways at x -12..-9 and 9..12.
@@ -65,7 +72,7 @@ def item(type_, pos, yaw=0, **extra):
 
 def items(mode):
     out = [item("StartPoint", (0, 0, -8), 90, simpleData=str(mode)),
-           item("EndPoint", (19, 0, -19), 270, parameters=[end_trigger()])]
+           item("EndPoint", (19, 0, -19), 0, parameters=[end_trigger()])]
     # 40 items in the south half on a 3-unit grid, clear of her start.
     spots = [(x, z) for z in (-20, -16.5, -13, -4, -1) for x in range(-20, 21, 5)]
     for n in range(40):
@@ -76,7 +83,10 @@ def items(mode):
             data["simpleData3"] = "0.9,0.35,0.3,1"
         if kind == "DynamicHideArea":
             data["simpleData"] = "1,2,2,0.5"  # begin, stay, hide, animation seconds
-        out.append(item(kind, (x, 0, z), (n * 45) % 360, **data))
+        # The second end point's walk-out goes west along its row, clear of
+        # the pillars (at its own angle it would walk into one).
+        yaw = 180 if kind == "EndPoint2" else (n * 45) % 360
+        out.append(item(kind, (x, 0, z), yaw, **data))
     # 20 enemies north of the inner wall.
     for n in range(20):
         x = -18 + (n % 10) * 4

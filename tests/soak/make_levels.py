@@ -3,7 +3,7 @@
 
 Test-Level-EveryItem: one record of every item template in
 content/Resources/Interact, on the floor of Test-Level-Steering, in a grid
-away from the start. A type some other level already uses takes that
+away from the start (the end points by its exit doorway instead). A type some other level already uses takes that
 record's parameters; the rest are bare records. The content-fault test
 removes each template in turn and plays this level.
 Test-Level-Pit: Test-Level-Steering with the start 30 units past its edge.
@@ -34,9 +34,19 @@ for path in sorted(glob.glob(os.path.join(root, "tests", "walkthroughs", "*", "R
 records = [{"type": "StartPoint", "displayName": "Start", "position": {"x": -6, "y": 0, "z": -6},
             "rotation": {"x": 0, "y": 0, "z": 0}, "scale": {"x": 1, "y": 1, "z": 1}, "simpleData": "1",
             "parameters": []}]
+# The end points stand where Test-Level-Steering has its own, facing the
+# doorway in its north wall (x 1.5..7.5) onto the exit porch, so the walk
+# out of either stays on the level.
+steering_items = json.load(open(os.path.join(steering, "Resources", "Test-Level-Steering.json")))
+steering_end = next(r for r in steering_items if r["type"] == "EndPoint")
+for t, x in (("EndPoint", 6), ("EndPoint2", 3)):
+    if t in types:
+        r = dict(steering_end, type=t, displayName=t)
+        r["position"] = {"x": x, "y": 0, "z": 6}
+        records.append(r)
 i = 0
 for t in types:
-    if t == "StartPoint":
+    if t in ("StartPoint", "EndPoint", "EndPoint2"):
         continue
     r = dict(known.get(t, {"type": t, "displayName": t, "rotation": {"x": 0, "y": 0, "z": 0},
                            "scale": {"x": 1, "y": 1, "z": 1}, "parameters": []}))

@@ -73,6 +73,17 @@ TEST_F(LineButtons, AnAlwaysDrawnLineActsAtOnceAndActivationClearsTheLock) {
     EXPECT_FLOAT_EQ(line->lineSprite->FillAmount(), 0.f);
 }
 
+// The screen closes while the line draws (the game flow closing every
+// screen for a level in the same frame): the answer is not given.
+TEST_F(LineButtons, AButtonWhoseScreenClosedMidAnimationDoesNotAct) {
+    Tap("UI_Restart/RestartBtn");
+    Seconds(0.3f);
+    Manager()->CloseUI("UI_Restart", false);
+    Seconds(1.0f);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(LineButton::inWorking);
+}
+
 TEST_F(LineButtons, AButtonDestroyedMidAnimationDoesNotLockTheOthers) {
     Tap("UI_Restart/RestartBtn");
     Seconds(0.3f);

@@ -139,6 +139,26 @@ TEST_F(GlMaterialAnimationTest, LaterRenderQueueDrawsOverANearerTransparentObjec
     EXPECT_TRUE(Greenish(At(*Frame(), centre))) << "the green quad is the nearer now";
 }
 
+// A mesh's own colours tint the material; one without them draws in the
+// material's colour alone, and a mesh that gains colours shows them.
+TEST_F(GlMaterialAnimationTest, VertexColoursTintOnlyTheMeshesThatHaveThem) {
+    auto* plain = BigQuad("Unlit/Texture", {-1.2f, 0, 0});
+    auto* tinted = BigQuad("Unlit/Texture", {1.2f, 0, 0});
+    auto mesh = Mesh::Find("Quad")->Clone();
+    mesh->colors.assign(mesh->vertices.size(), Color32(0, 255, 0, 255));
+    tinted->GetComponent<MeshFilter>()->mesh = mesh;
+    auto shot = Frame();
+    const Rgb white = At(*shot, {-1.2f, 0, 0});
+    EXPECT_GT(Brightness(white), 600) << "no colours of its own: the material's white";
+    EXPECT_TRUE(Greenish(At(*shot, {1.2f, 0, 0})));
+    auto red = Mesh::Find("Quad")->Clone();
+    plain->GetComponent<MeshFilter>()->mesh = red;
+    Frame();
+    red->colors.assign(red->vertices.size(), Color32(255, 0, 0, 255));
+    red->MarkChanged();
+    EXPECT_TRUE(Reddish(At(*Frame(), {-1.2f, 0, 0})));
+}
+
 TEST_F(GlMaterialAnimationTest, LightIntensityBrightensAndZeroLeavesAmbient) {
     RenderSettings::Get().ambientLight = {0.05f, 0.05f, 0.05f, 1};
     BigQuad("Diffuse");

@@ -7,7 +7,8 @@ The room: floor x -2..18, z -8..7 (top at y 0); walls round it; an inner
 wall along x at z -2.4..-2 with a doorway at x 2.2..3.8, so the south strip
 (z -8..-2.4) is out of sight of anything in the north part. Every level
 but Test-Level-EnemyLost starts the girl at (0, 0, 3) facing +x (overlook
-view, up on screen) and has its end point at (16, 0, -5) in the south strip.
+view, up on screen) and has its end point at (16, 0, -5) in the south strip,
+facing the doorway in the east wall onto the exit porch (x 18.4..36.4).
 
     python3 tests/walkthroughs/enemies/make_levels.py
 """
@@ -24,16 +25,30 @@ OUT = HERE
 H = 1.3
 
 
+# The exit: a doorway in the east wall at z -6.5..-3.5 and a porch beyond it
+# (x 18.4..36.4), closed at its far end, for the walk out of the end point
+# at (16, 0, -5), which faces +x: 3 units to the doorway, then 15 on.
+def porch_floor():
+    return [box("Porch", (18.0, 36.4, -0.5, 0, -6.9, -3.1), DUSK["floor"])]
+
+
+def porch_walls():
+    return [wall_z("Porch_South", -6.9, 18.4, 36.4, H), wall_z("Porch_North", -3.5, 18.4, 36.4, H),
+            wall_x("Porch_End", 36.0, -6.9, -3.1, H)]
+
+
 def scene(name):
     floors = [box("Floor", (-2.4, 18.4, -0.5, 0, -8.4, 7.4), DUSK["floor"])]
     walls = [
         wall_x("Wall_West", -2.4, -8.4, 7.4, H),
-        wall_x("Wall_East", 18.0, -8.4, 7.4, H),
+        wall_x("Wall_East_S", 18.0, -8.4, -6.5, H),
+        wall_x("Wall_East_N", 18.0, -3.5, 7.4, H),
         wall_z("Wall_South", -8.4, -2.0, 18.0, H),
         wall_z("Wall_North", 7.0, -2.0, 18.0, H),
         wall_z("Wall_Inner_W", -2.4, -2.0, 2.2, H, dark=True),
         wall_z("Wall_Inner_E", -2.4, 3.8, 18.0, H, dark=True),
-    ]
+    ] + porch_walls()
+    floors += porch_floor()
     geometry = group("StaticGeometry", [group("Floors", floors), group("Walls", walls, walkable=False)],
                      walkable=True)
     return {"name": name, "roots": [mood(20, 46), geometry]}
@@ -48,7 +63,7 @@ def item(type_, pos, yaw=0, **extra):
 
 def start_and_end(start=(0, 0, 3), yaw=90):
     return [item("StartPoint", start, yaw, simpleData="1"),
-            item("EndPoint", (16, 0, -5), 270, parameters=[end_trigger()])]
+            item("EndPoint", (16, 0, -5), 0, parameters=[end_trigger()])]
 
 
 def look(type_, pos, yaw, ident, pause="100", turns="0"):

@@ -26,10 +26,17 @@ def scene(name, inner=()):
     floors = [box("Floor", (-2.4, 18.4, -0.5, 0, -8.4, 7.4), DUSK["floor"])]
     walls = [
         wall_x("Wall_West", -2.4, -8.4, 7.4, H),
-        wall_x("Wall_East", 18.0, -8.4, 7.4, H),
+        # A doorway at z -6.5..-3.5 onto the exit porch (x 18.4..36.4) the
+        # end point at (16, 0, -5) faces: its walk-out stays on the level.
+        wall_x("Wall_East_S", 18.0, -8.4, -6.5, H),
+        wall_x("Wall_East_N", 18.0, -3.5, 7.4, H),
         wall_z("Wall_South", -8.4, -2.0, 18.0, H),
         wall_z("Wall_North", 7.0, -2.0, 18.0, H),
+        wall_z("Porch_South", -6.9, 18.4, 36.4, H),
+        wall_z("Porch_North", -3.5, 18.4, 36.4, H),
+        wall_x("Porch_End", 36.0, -6.9, -3.1, H),
     ] + list(inner)
+    floors.append(box("Porch", (18.0, 36.4, -0.5, 0, -6.9, -3.1), DUSK["floor"]))
     geometry = group("StaticGeometry", [group("Floors", floors), group("Walls", walls, walkable=False)],
                      walkable=True)
     return {"name": name, "roots": [mood(20, 46), geometry]}
@@ -46,7 +53,7 @@ def item(type_, pos, yaw=0, scale=(1, 1, 1), d1=None, d2=None, d3=None, paramete
 
 def start_and_end(start=(0, 0, 0), yaw=90):
     return [item("StartPoint", start, yaw, d1="1"),
-            item("EndPoint", (16, 0, -5), 270, parameters=[end_trigger()])]
+            item("EndPoint", (16, 0, -5), 0, parameters=[end_trigger()])]
 
 
 def color_box(pos, ident, line, rgba):
