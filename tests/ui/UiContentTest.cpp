@@ -279,6 +279,46 @@ TEST_F(Content, LayoutsFitPhoneTabletAndDesktopScreens) {
     EXPECT_GT(checked, 1000) << "the walk saw the controls and texts";
 }
 
+// A button's text lies inside the button: its touch area and the focus
+// frame drawn around it cover the whole caption, in every language.
+TEST_F(Content, EveryButtonsCaptionFitsInsideTheButton) {
+    if (!engine::TextRaster::Instance().Available()) GTEST_SKIP() << "no UI font on this machine";
+    engine::Input::SetScreenSize({1280, 720});
+    int checked = 0;
+    for (const char* code : kLanguages) {
+        UI_Localization::UseLanguage(code);
+        for (const auto& [name, objects] : kScreens) {
+            if (name == "UI_ChatBubbles") continue;
+            UIBase* ui = Manager()->ShowUI(name, ParamFor(name));
+            ASSERT_NE(ui, nullptr);
+            Frames(2);
+            std::vector<engine::Button*> buttons;
+            ui->Owner()->GetComponentsInChildren<engine::Button>(buttons, false);
+            for (engine::Button* b : buttons) {
+                auto* area = b->Owner()->GetComponent<engine::Widget>();
+                if (!area) continue;
+                engine::Vector2 a[4];
+                area->ScreenCorners(a);
+                std::vector<engine::Label*> labels;
+                b->Owner()->GetComponentsInChildren<engine::Label>(labels, false);
+                for (engine::Label* l : labels) {
+                    if (l->Text().empty()) continue;
+                    engine::Vector2 t[4];
+                    l->ScreenCorners(t);
+                    ++checked;
+                    const float slack = 1;
+                    EXPECT_TRUE(t[0].x >= a[0].x - slack && t[2].x <= a[2].x + slack)
+                        << code << " " << name << "/" << b->Owner()->Name() << ": \"" << l->Text() << "\" spans x " << t[0].x
+                        << ".." << t[2].x << ", the button " << a[0].x << ".." << a[2].x;
+                }
+            }
+            Manager()->CloseAllUI(true);
+            Frames();
+        }
+    }
+    EXPECT_GT(checked, 100) << "the walk saw the buttons' captions";
+}
+
 // Relative luminance of a colour (sRGB channels in 0..1).
 double Luminance(engine::Color c) {
     auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
