@@ -22,6 +22,7 @@
 #include "ui/UI_MessageBox.h"
 
 #include "framework/GlobalEvent.h"
+#include "framework/UIEventType.h"
 
 #include "engine/codec/UrlCoding.h"
 #include "engine/core/EventTrace.h"
@@ -199,7 +200,14 @@ Routine G_GamingState::OnAutoStep(GameFlow* owner) {
         engine::Log::Error("Level " + level + " is not in the content: back to the start menu");
         if (UIManager* ui = UIManager::Instance()) ui->CloseUI("UI_Loading", false);
         owner->SwicthTo(GameState::Start);
-        UI_MessageBox::Show(kLevelNotHere, UI_MessageBox::MessageButton::OK);
+        // The box stands over the menu's figure, as the new-game question
+        // does: she steps out while it is up and comes back with its OK.
+        UI_MessageBox::Show(kLevelNotHere, UI_MessageBox::MessageButton::OK, [](UI_MessageBox::MessageButton) {
+            UI_MessageBox::Close();
+            UIManager::Event.Notify(pellum::common::UIEventType::HideUIGirl, std::any(false));
+        });
+        if (UIManager* ui = UIManager::Instance(); ui && ui->IsShowing("UI_MessageBox"))
+            UIManager::Event.Notify(pellum::common::UIEventType::HideUIGirl, std::any(true));
         co_return;
     }
     if (EffectAssetManager* fx = EffectAssetManager::Instance()) fx->InitPool(1);

@@ -175,6 +175,28 @@ TEST_F(Content, TheFourLanguagesHaveTheSameKeysAndEveryKeyTheGameAsksFor) {
     }
 }
 
+// The UI font is a CJK face: it sets curly quotes and other CJK-range
+// punctuation a full em wide, which gaps English lines ("for  “Move up”  (Esc").
+// No character of an English text may be wider than an "M".
+TEST_F(Content, EnglishTextsUseNoCharacterTheFontSetsFullWidth) {
+    if (!engine::TextRaster::Instance().Available()) GTEST_SKIP() << "no UI font on this machine";
+    auto& raster = engine::TextRaster::Instance();
+    const int size = 40;
+    const int em = raster.MeasureWidth("M", size);
+    ASSERT_GT(em, 0);
+    for (const auto& [key, text] : Table("En")) {
+        for (size_t i = 0; i < text.size();) {
+            auto lead = static_cast<unsigned char>(text[i]);
+            size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            if (n > 1) {
+                std::string ch = text.substr(i, n);
+                EXPECT_LE(raster.MeasureWidth(ch, size), em) << key << ": \"" << ch << "\" in \"" << text << "\"";
+            }
+            i += n;
+        }
+    }
+}
+
 // The credits name the game's roles, each once with what it covered, the
 // libraries and the font with their licences, and thank the player; no
 // line is repeated and no role text is shared, in any language.

@@ -9,6 +9,11 @@
 #include "game/flow/GameFlow.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/flow/GameStates.h"
+#include "ui/UIManager.h"
+#include "ui/UI_MessageBox.h"
+#include "ui/UiTypes.h"
+#include "engine/widgets/WidgetTypes.h"
+#include "framework/UIEventType.h"
 #include "game/RuntimeGlobalValue.h"
 #include "game/RuntimeGlobalValue_C.h"
 #include "levelmaker/ItemTypes.h"
@@ -251,6 +256,36 @@ TEST_F(GameFlowTest, ALevelWithoutASceneBringsTheMenuBack) {
 
     Enter("Level-1-1");  // and the game goes on from the menu
     EXPECT_EQ(entered, (std::vector<std::string>{"Level-1-1"}));
+}
+
+// Its message box stands over the menu's figure: she steps out while the
+// box is up and comes back with its OK, which closes it.
+TEST_F(GameFlowTest, TheMessageForALevelWithoutASceneHidesTheMenuFigureUntilItsOK) {
+    engine::RegisterWidgetTypes();
+    RegisterUiTypes();
+    h.AddTemplate("UI/UI_MessageBox",
+                  R"({"name":"UI_MessageBox","components":[{"type":"engine.Panel"},{"type":"orvane.indiegame.UI_MessageBox"}]})");
+    struct Figure {
+        std::vector<bool> hidden;
+        void On(const int&, const std::any& p) {
+            if (const bool* b = std::any_cast<bool>(&p)) hidden.push_back(*b);
+        }
+    } figure;
+    const pellum::common::SingleEvent<int>::EventHandler handler{&figure, &Figure::On};
+    UIManager::Event.Subscribe(pellum::common::UIEventType::HideUIGirl, handler);
+
+    Enter("Level-1-3");
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->IsShowing("UI_MessageBox"));
+    EXPECT_EQ(figure.hidden, (std::vector<bool>{true})) << "she steps out while the box is up";
+    auto* box = ui->GetUI<UI_MessageBox>();
+    ASSERT_NE(box, nullptr);
+    engine::SceneObject* ok = engine::SceneObject::Create("OK");
+    box->OnClickEventEntry(ok);
+    EXPECT_FALSE(ui->IsShowing("UI_MessageBox")) << "OK closes the box";
+    EXPECT_EQ(figure.hidden, (std::vector<bool>{true, false})) << "and she is back";
+    UIManager::Event.Unsubscribe(pellum::common::UIEventType::HideUIGirl, handler);
 }
 
 TEST_F(GameFlowTest, PausingAndQuittingWriteTheSave) {
