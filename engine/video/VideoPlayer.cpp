@@ -77,16 +77,18 @@ void VideoPlayer::EnsureTexture(int width, int height) {
     }
 }
 
-void VideoPlayer::Play() {
+void VideoPlayer::Play() { Start(ResolveUrl(url)); }
+
+void VideoPlayer::Start(const std::string& file) {
     decoder_.reset();
     started_ = false;
     openedUrl_ = url;
+    openedFile_ = file;
     state_ = State::Starting;
-    Open();
+    Open(file);
 }
 
-void VideoPlayer::Open() {
-    std::string file = ResolveUrl(url);
+void VideoPlayer::Open(const std::string& file) {
     if (file.empty()) {
         state_ = State::Stopped;
         return;
@@ -118,10 +120,16 @@ void VideoPlayer::OnDisable() { Stop(); }
 
 void VideoPlayer::Update() {
     if (!IsPlaying()) return;
-    // A new url while playing restarts with it.
+    // A new url while playing restarts with it, unless it names the file
+    // that plays ("/Startup.mp4" and the package folder's full path to it).
     if (url != openedUrl_) {
-        Play();
-        if (!IsPlaying()) return;
+        std::string file = ResolveUrl(url);
+        if (!file.empty() && file == openedFile_) {
+            openedUrl_ = url;
+        } else {
+            Start(file);
+            if (!IsPlaying()) return;
+        }
     }
     if (!decoder_) {
         // Headless: the picture is there at once.

@@ -65,13 +65,14 @@ public:
 
 private:
     enum class State { Stopped, Starting, Playing, Ended };
-    void Open();
+    void Start(const std::string& file);
+    void Open(const std::string& file);
     void Fire(std::vector<std::pair<int, Listener>>& list);
     void EnsureTexture(int width, int height);
 
     State state_ = State::Stopped;
     bool started_ = false;
-    std::string openedUrl_;
+    std::string openedUrl_, openedFile_;
     std::unique_ptr<VideoDecoder> decoder_;
     std::vector<uint8_t> frame_;
     std::vector<std::pair<int, Listener>> startedListeners_, finishedListeners_;

@@ -63,6 +63,25 @@ TEST_F(VideoPlayerTest, AListenerCanUnsubscribeItselfWhenTheVideoStarts) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(VideoPlayerTest, ANewUrlRestartsOnlyWhenItNamesAnotherFile) {
+    VideoPlayer* v = NewPlayer("/Startup.mp4");
+    v->isLooping = true;
+    v->Owner()->SetActive(true);
+    h.RunFrames(1);
+    ASSERT_EQ(events, (std::vector<std::string>{"started 1"}));
+    // The start-up card names the clip by the package folder's full path.
+    v->url = AppPaths::StreamingAssetsPath() + "/Startup.mp4";
+    h.RunFrames(3);
+    EXPECT_EQ(events.size(), 1u) << "the same file under another name restarted the clip";
+    EXPECT_TRUE(v->IsPlaying());
+    v->url = "/SdkConfig.json";
+    h.RunFrames(1);
+    EXPECT_EQ(events.size(), 2u) << "another file did not restart the player";
+    v->url = "/Missing.mp4";
+    h.RunFrames(1);
+    EXPECT_FALSE(v->IsPlaying()) << "a url naming no file stops the player";
+}
+
 TEST_F(VideoPlayerTest, FilesOutsideThePackageOrMissingDoNotPlay) {
     struct Case {
         const char* url;
