@@ -60,6 +60,9 @@
 // this program.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "GameRun.h"
 
 namespace {
@@ -218,8 +221,11 @@ void LevelStart(benchmark::State& state, const std::string& level, bool heavy, b
         pellum::common::GlobalEvent::EventHandler onNotice{[&](const std::string&, const std::any&) { noticed = true; }};
         pellum::common::GlobalEvent::Instance().Subscribe("LoadInteractObjects", onNotice);
         std::string player;
+        const bool dump = std::getenv("QR_BENCH_FRAMES") != nullptr;
+        std::string frameEvents;
         run.onEvent = [&](std::string_view kind, std::string_view detail) {
             if (kind == "player") player = detail;
+            if (dump) frameEvents.append(kind).append("=").append(detail.substr(0, 40)).append(" ");
         };
         if (!EnterLevel(run, level)) {
             pellum::common::GlobalEvent::Instance().Unsubscribe("LoadInteractObjects", onNotice);
@@ -230,6 +236,7 @@ void LevelStart(benchmark::State& state, const std::string& level, bool heavy, b
         int worstAt = -1, afterNotice = -1;
         for (int i = 0; i < 2000 && player != "Stand"; ++i) {
             const bool before = noticed;
+            frameEvents.clear();
             const double s = run.Frame();
             if (!before && noticed) {
                 notice = s;
@@ -241,6 +248,7 @@ void LevelStart(benchmark::State& state, const std::string& level, bool heavy, b
                 worst = s;
                 worstAt = afterNotice;
             }
+            if (dump) std::fprintf(stderr, "frame %4d %7.3f ms  %s\n", afterNotice, s * 1e3, frameEvents.c_str());
         }
         pellum::common::GlobalEvent::Instance().Unsubscribe("LoadInteractObjects", onNotice);
         if (player != "Stand") return state.SkipWithError("the girl never stood");
