@@ -32,20 +32,23 @@ int HelperThreads(int max) { return std::clamp(UsableCores() - 1, 1, std::max(1,
 namespace {
 // On Linux PRIO_PROCESS with a thread id sets that one thread's niceness.
 id_t ThisThread() { return static_cast<id_t>(::syscall(SYS_gettid)); }
+
+int NiceOf(id_t id) {
+    errno = 0;
+    const int n = ::getpriority(PRIO_PROCESS, id);
+    return (n == -1 && errno != 0) ? 0 : n;
+}
 }  // namespace
 
 void YieldToFrames() {
-    errno = 0;
-    const int now = ::getpriority(PRIO_PROCESS, ThisThread());
-    if (now == -1 && errno != 0) return;
-    ::setpriority(PRIO_PROCESS, ThisThread(), std::min(19, now + kBackgroundNice));
+    // Relative to the main thread (whose id is the process's), so a thread
+    // started by a thread that has yielded already, and so inherited its
+    // priority, stays where it is.
+    const int target = std::min(19, NiceOf(static_cast<id_t>(::getpid())) + kBackgroundNice);
+    if (NiceOf(ThisThread()) < target) ::setpriority(PRIO_PROCESS, ThisThread(), target);
 }
 
-int CurrentNice() {
-    errno = 0;
-    const int now = ::getpriority(PRIO_PROCESS, ThisThread());
-    return (now == -1 && errno != 0) ? 0 : now;
-}
+int CurrentNice() { return NiceOf(ThisThread()); }
 #else
 void YieldToFrames() {}
 int CurrentNice() { return 0; }

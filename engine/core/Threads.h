@@ -12,9 +12,11 @@
 //     kept within 1..max.
 //   - YieldToFrames(): called first thing on a background thread, lowers
 //     that thread's scheduling priority (niceness +kBackgroundNice on
-//     Linux) so that when the cores are short the main thread's frame runs
-//     first. Never call it on the main thread. A no-op where the platform
-//     has no per-thread priority.
+//     Linux, counted from the main thread's) so that when the cores are
+//     short the main thread's frame runs first. Threads it then starts
+//     inherit that priority; calling it again on them changes nothing.
+//     Never call it on the main thread. A no-op where the platform has no
+//     per-thread priority.
 // Any thread may call these; the results do not change while running.
 namespace engine::threads {
 
