@@ -67,6 +67,7 @@
 #include <ctime>
 
 #include "GameRun.h"
+#include "engine/navigation/NavigationSystem.h"
 
 namespace {
 
@@ -229,6 +230,8 @@ BENCHMARK(BM_EmptySceneFrame)->UseManualTime()->Iterations(kTimedFrames)->Unit(b
 //                    girl's first "Stand" (the level build); its frame
 //                    number counted from the notice is max_frame_at
 //   frames           frames from the notice to her first "Stand"
+//   navmesh_ms       the level's navigation mesh build on its worker (wall
+//                    time; it runs while those frames do)
 //   reported time    the notice frame
 // BM_LevelStart/paced-NAME: the same with every frame from the level's
 // entry held to 1/60 s as the game's frame cap holds it (not counted in the
@@ -295,6 +298,9 @@ void LevelStart(benchmark::State& state, const std::string& level, bool heavy, b
         state.counters["max_frame_ms"] = worst * 1e3;
         state.counters["max_frame_at"] = worstAt;
         state.counters["frames"] = afterNotice;
+        // Read after the window: reading it joins the build.
+        if (engine::NavigationSystem* nav = engine::NavigationSystem::Current())
+            state.counters["navmesh_ms"] = nav->LastBuildMilliseconds();
         state.counters["log_errors"] = run.errors;
     }
 }
