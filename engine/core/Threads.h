@@ -1,11 +1,12 @@
 #pragma once
 // How much of the machine the engine's background threads may take. The
-// main thread runs every frame; a background job (the navigation mesh
-// build, prefetched reads) must never take its core away from it, or a
-// frame that has nothing to wait for stalls behind the job:
+// main thread runs every frame; a long background job (the navigation
+// mesh build) must never take its core away from it, or a frame that has
+// nothing to wait for stalls behind the job:
 //   - UsableCores(): the cores this process may run on, from its CPU
 //     affinity (taskset, a container's cpuset, a phone's big cluster),
-//     at least 1. std::thread::hardware_concurrency counts the machine's
+//     at least 1 (the calling thread's set: call it on the main thread).
+//     std::thread::hardware_concurrency counts the machine's
 //     cores, which on a pinned or shared device are not all ours.
 //   - HelperThreads(max): how many threads a background job may spread
 //     over: one core is left to the main thread, so UsableCores() - 1,
