@@ -336,7 +336,6 @@ private:
     std::map<GLuint, std::pair<std::string, std::string>> sources_;
     std::shared_ptr<DrawListExport> pendingCapture_;
     std::unique_ptr<gl::Capture> capture_;
-    GLsync inFlight_ = nullptr;  // the last presented frame's fence
 };
 
 bool GlBackend::Init(const WindowOptions& options, std::string& error) {
@@ -416,7 +415,6 @@ GlBackend::~GlBackend() {
     for (auto& [k, t] : textures_)
         if (auto tex = t.source.lock(); tex && !tex->HasCpuPixels()) tex->Pixels();
     if (Texture2D::PixelSource() == this) Texture2D::SetPixelSource(nullptr);
-    if (inFlight_) glDeleteSync(inFlight_);
     for (auto& [k, p] : programs_) glDeleteProgram(p->id);
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
@@ -1291,17 +1289,18 @@ void GlBackend::Present() {
         capture_->Finish(w, h);
         capture_.reset();
     }
-    // At most one frame in flight: the software rasteriser (and a driver
-    // without vsync) would otherwise queue frame after frame, each holding
-    // its own copies of the frame's data, and memory and input latency grow
-    // with the queue.
-    if (inFlight_) {
-        glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
-        glDeleteSync(inFlight_);
-        inFlight_ = nullptr;
-    }
+    // No frame stays in flight past its Present: the software rasteriser
+    // (and a driver without vsync) would otherwise queue frame after frame,
+    // each holding its own copies of the frame's data, and memory and input
+    // latency grow with the queue. A window's swap on llvmpipe already waits
+    // for the picture it shows; the offscreen driver's does not, and with
+    // the next frame recorded while this one is drawn, llvmpipe held two
+    // frames' binned triangles (20 MB more on a heavy level with shadows).
     window_->Swap();
-    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+        glClientWaitSync(drawn, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+        glDeleteSync(drawn);
+    }
     if (++frames_ % 120 == 0) CollectGarbage();
     const int cap = window_->FrameCap();
     // With vsync the display paces the frames; a cap below the usual
