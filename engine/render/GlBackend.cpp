@@ -335,6 +335,8 @@ private:
     const Light* shadowLight_ = nullptr;  // the sun when its shadows are on (this camera)
     std::map<GLuint, std::pair<std::string, std::string>> sources_;
     std::shared_ptr<DrawListExport> pendingCapture_;
+    GLsync inFlight_ = nullptr;   // the last presented frame's fence
+    bool softwareRaster_ = false;  // Mesa's llvmpipe or softpipe
     std::unique_ptr<gl::Capture> capture_;
 };
 
@@ -347,6 +349,7 @@ bool GlBackend::Init(const WindowOptions& options, std::string& error) {
     }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     SystemInfo::SetGraphics(renderer ? renderer : "OpenGL", 40, 0);
+    softwareRaster_ = SystemInfo::IsSoftwareRasteriser(renderer ? renderer : "");
 
     const uint8_t whitePx[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -433,6 +436,7 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(3, vaos);
     GLuint samplers[] = {samplerRepeat_, samplerClamp_, samplerNearest_};
     glDeleteSamplers(3, samplers);
+    if (inFlight_) glDeleteSync(inFlight_);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteFramebuffers(1, &shadowFbo_);
@@ -1289,17 +1293,26 @@ void GlBackend::Present() {
         capture_->Finish(w, h);
         capture_.reset();
     }
-    // No frame stays in flight past its Present: the software rasteriser
-    // (and a driver without vsync) would otherwise queue frame after frame,
-    // each holding its own copies of the frame's data, and memory and input
-    // latency grow with the queue. A window's swap on llvmpipe already waits
-    // for the picture it shows; the offscreen driver's does not, and with
-    // the next frame recorded while this one is drawn, llvmpipe held two
-    // frames' binned triangles (20 MB more on a heavy level with shadows).
+    // At most one frame in flight: the software rasteriser (and a driver
+    // without vsync) would otherwise queue frame after frame, each holding
+    // its own copies of the frame's data, and memory and input latency grow
+    // with the queue. On a software rasteriser none stays in flight past
+    // its Present: a window's swap on llvmpipe already waits for the picture
+    // it shows, the offscreen driver's does not, and with the next frame
+    // recorded while this one was drawn llvmpipe held two frames' binned
+    // triangles (20 MB more on a heavy level with shadows). A GPU keeps its
+    // one frame in flight, drawing it while the next is recorded.
+    if (inFlight_) {
+        glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+        glDeleteSync(inFlight_);
+        inFlight_ = nullptr;
+    }
     window_->Swap();
-    if (GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
-        glClientWaitSync(drawn, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
-        glDeleteSync(drawn);
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (softwareRaster_ && inFlight_) {
+        glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+        glDeleteSync(inFlight_);
+        inFlight_ = nullptr;
     }
     if (++frames_ % 120 == 0) CollectGarbage();
     const int cap = window_->FrameCap();
