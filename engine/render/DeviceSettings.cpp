@@ -75,6 +75,7 @@ DeviceInfo SystemInfo::Current() {
     d.graphicsMemoryMB = G().memoryMB;
     return d;
 }
+
 bool SystemInfo::IsSoftwareRasteriser(const std::string& rendererName) {
     std::string name = rendererName;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

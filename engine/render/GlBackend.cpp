@@ -335,9 +335,9 @@ private:
     const Light* shadowLight_ = nullptr;  // the sun when its shadows are on (this camera)
     std::map<GLuint, std::pair<std::string, std::string>> sources_;
     std::shared_ptr<DrawListExport> pendingCapture_;
-    GLsync inFlight_ = nullptr;   // the last presented frame's fence
-    bool softwareRaster_ = false;  // Mesa's llvmpipe or softpipe
     std::unique_ptr<gl::Capture> capture_;
+    GLsync inFlight_ = nullptr;  // the last presented frame's fence
+    bool softwareRaster_ = false;  // Mesa's llvmpipe, softpipe or swrast
 };
 
 bool GlBackend::Init(const WindowOptions& options, std::string& error) {
@@ -418,6 +418,7 @@ GlBackend::~GlBackend() {
     for (auto& [k, t] : textures_)
         if (auto tex = t.source.lock(); tex && !tex->HasCpuPixels()) tex->Pixels();
     if (Texture2D::PixelSource() == this) Texture2D::SetPixelSource(nullptr);
+    if (inFlight_) glDeleteSync(inFlight_);
     for (auto& [k, p] : programs_) glDeleteProgram(p->id);
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
@@ -436,7 +437,6 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(3, vaos);
     GLuint samplers[] = {samplerRepeat_, samplerClamp_, samplerNearest_};
     glDeleteSamplers(3, samplers);
-    if (inFlight_) glDeleteSync(inFlight_);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteFramebuffers(1, &shadowFbo_);
