@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/TextRaster.h"
 #include "engine/widgets/Widget.h"
 
 #include <algorithm>
@@ -66,6 +68,31 @@ UIBase* UIManager::ShowUI(const std::string& name, const std::any& param) {
     if (!ui) return nullptr;
     ui->Show(param);
     return ui;
+}
+
+namespace {
+void PrepareLabelTexts(const engine::JsonValue& node, float scale) {
+    for (const engine::JsonValue& c : node["components"].AsArray()) {
+        if (c["type"].AsString() != "engine.Label") continue;
+        const std::string& text = c["text"].AsString();
+        if (text.empty()) continue;
+        const engine::Label::RasterSize r = engine::Label::RasterSizeFor(
+            c["fontSize"].AsInt(24), c["overflow"].AsInt(engine::Label::ResizeFreely), c["width"].AsFloat(100),
+            c["spacingY"].AsInt(0), scale);
+        const std::string shown = text.starts_with("#") ? UI_Localization::GetLocalText(text) : text;
+        engine::TextRaster::Instance().Prepare(shown, r.px, r.wrap);
+    }
+    for (const engine::JsonValue& child : node["children"].AsArray()) PrepareLabelTexts(child, scale);
+}
+}  // namespace
+
+void UIManager::PrepareTexts(const std::string& name) {
+    engine::UIRoot* root = UIRoot ? engine::UIRoot::FindFor(UIRoot->GetTransform()) : nullptr;
+    if (!root || name.empty()) return;
+    std::string file = name;
+    if (auto m = _UIResMap.find(file); m != _UIResMap.end()) file = m->second;
+    if (std::shared_ptr<const engine::JsonValue> json = engine::Resources::LoadJson(kFolder + file))
+        PrepareLabelTexts(*json, root->Scale());
 }
 
 bool UIManager::CloseUI(const std::string& name, bool unload) {

@@ -54,6 +54,13 @@ public:
     // loaded."). nullptr for an empty name, or (logged) when the template
     // is missing. Showing a showing screen runs its show step again.
     UIBase* ShowUI(const std::string& name, const std::any& param = {});
+    // Hands the texts of the screen `name`'s labels, localised, to the
+    // background thread to be rasterised at the UI root's present scale
+    // (engine::TextRaster::Prepare), so the frame that first shows it makes
+    // textures only. Reads the screen's file (the show reuses it); logs
+    // nothing and changes nothing on screen. A text the show lays out
+    // differently (set by code, another scale) is rasterised as usual then.
+    void PrepareTexts(const std::string& name);
     // Hides a registered screen (whether or not it shows), then unloads it
     // when asked. False for an empty or unknown name.
     bool CloseUI(const std::string& name, bool unload = false);

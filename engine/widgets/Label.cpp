@@ -6,10 +6,16 @@
 
 namespace engine {
 
+Label::RasterSize Label::RasterSizeFor(int fontSize, int overflow, float width, int spacingY, float uiScale) {
+    RasterSize r;
+    r.px = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * uiScale)));
+    r.wrap = overflow == ResizeFreely ? 0 : std::max(1, static_cast<int>(std::floor(width * uiScale)));
+    r.spacing = static_cast<int>(std::lround(static_cast<float>(spacingY) * uiScale));
+    return r;
+}
+
 void Label::PrepareLayout(float uiScale) {
-    int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * uiScale)));
-    int wrap = overflow == ResizeFreely ? 0 : std::max(1, static_cast<int>(std::floor(width * uiScale)));
-    int spacing = static_cast<int>(std::lround(static_cast<float>(spacingY) * uiScale));
+    const auto [px, wrap, spacing] = RasterSizeFor(fontSize, overflow, width, spacingY, uiScale);
     if (px != laidPx_ || wrap != laidWrap_ || spacing != laidSpacing_ || text != laidText_) {
         laidPx_ = px;
         laidWrap_ = wrap;

@@ -36,6 +36,14 @@ public:
     // The laid-out text as of the last layout pass.
     const TextLayout& CurrentLayout() const { return layout_; }
 
+    // The text's pixel size, wrap width and line spacing in screen pixels
+    // for a label with these fields at `uiScale` (what its layout asks
+    // TextRaster for; TextRaster::Prepare takes the same ahead of a show).
+    struct RasterSize {
+        int px = 1, wrap = 0, spacing = 0;
+    };
+    static RasterSize RasterSizeFor(int fontSize, int overflow, float width, int spacingY, float uiScale);
+
     void PrepareLayout(float uiScale) override;
     void Fill(QuadBatcher& out, float alphaMul, float uiScale) const override;
 

@@ -7,9 +7,19 @@
 //
 // Line breaking: at '\n'; with a wrap width, greedily at spaces and between
 // CJK characters, and inside a word that alone is too wide.
+// Preparing ahead: Prepare hands a text's line breaking and rasterising to
+// the background thread (engine/core/WorkQueue.h), which opens fonts of its
+// own (an SDL2_ttf font is not to be shared between threads; TTF_Init stays
+// on the main thread). The Layout that asks for the same text, pixel size
+// and wrap width takes the result: done already, being done (it waits), or
+// not begun (it is done there and then). Only the textures are made on the
+// main thread; lines already cached are not made again. The lines, their
+// pixels and what is logged are the same as without it.
+//
 // Main thread only. A font that cannot be read or opened logs one error
 // and another font of /usr/share/fonts takes its place; with none, text
 // draws nothing. QR_FONT in the environment names the font file to use.
+#include "engine/core/WorkQueue.h"
 #include "engine/render/Texture2D.h"
 
 #include <cstdint>
@@ -19,6 +29,8 @@
 #include <vector>
 
 namespace engine {
+
+struct TextLinePixels;
 
 struct TextLine {
     std::shared_ptr<Texture2D> texture;  // nullptr for an empty line
@@ -46,6 +58,9 @@ public:
     // `pixelSize` is the font size in screen pixels; `wrapWidth` 0 breaks
     // only at '\n'; `spacing` is extra pixels between lines.
     TextLayout Layout(const std::string& utf8, int pixelSize, int wrapWidth, int spacing = 0);
+    // See above; `wrapWidth` as for Layout. A text prepared already or
+    // unwrapped with every line cached does nothing.
+    void Prepare(const std::string& utf8, int pixelSize, int wrapWidth);
     int MeasureWidth(const std::string& utf8, int pixelSize);
     bool HasGlyph(char32_t codepoint);
 
@@ -65,18 +80,26 @@ public:
 private:
     TextRaster();
     struct Impl;
+    struct Prepared;
+    struct Background;
     struct Cached {
         std::shared_ptr<const TextLine> line;
         uint64_t lastUse = 0;
         size_t bytes = 0;
     };
     std::shared_ptr<const TextLine> Line(const std::string& text, int pixelSize);
+    std::shared_ptr<const TextLine> Keep(std::string key, const std::string& text, const TextLinePixels& pixels);
     void TrimCache();
+    // Forgets every text not yet laid out (one being prepared is waited for).
+    void DropPrepared();
     std::unique_ptr<Impl> impl_;
     std::unordered_map<std::string, Cached> cache_;
     size_t cacheBytes_ = 0;
     size_t bytesAtTrim_ = 0;  // cacheBytes_ after the last trim
     uint64_t useClock_ = 0;
+    std::shared_ptr<Background> background_;
+    // Texts handed to the background thread, by (pixel size, wrap width, text).
+    std::unordered_map<std::string, std::shared_ptr<WorkQueue::Task<Prepared>>> prepared_;
 };
 
 }  // namespace engine

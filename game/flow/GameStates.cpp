@@ -77,12 +77,13 @@ Routine WhileShowing(std::string name) {
 }
 // From the end of the first frame (which the first card's text fills) the
 // background thread reads what the boot and the first level need next: the
-// item templates the pool loads after the cards, the menu music and the
-// girl's model (a large file).
+// item templates the pool loads after the cards, the start menu's texts
+// (rasterised there), the menu music and the girl's model (a large file).
 Routine PrefetchForBoot() {
     co_await NextFrame();
     co_await engine::EndOfFrame();
     if (auto* items = pellum::levelmaker::InteractAssetManager::Instance()) items->Prefetch();
+    if (UIManager* ui = UIManager::Instance()) ui->PrepareTexts("UI_StartMenu");
     if (AudioAssetManager* audio = AudioAssetManager::Instance()) audio->Prefetch(SoundType::GetMusic("zuriro_ui"));
     if (PlayerAssetManager* players = PlayerAssetManager::Instance()) players->Prefetch("Girl");
 }
