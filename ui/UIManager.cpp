@@ -71,7 +71,7 @@ UIBase* UIManager::ShowUI(const std::string& name, const std::any& param) {
 }
 
 namespace {
-void PrepareLabelTexts(const engine::JsonValue& node, float scale) {
+void PrepareLabelTexts(const engine::JsonValue& node, float scale, bool localise) {
     for (const engine::JsonValue& c : node["components"].AsArray()) {
         if (c["type"].AsString() != "engine.Label") continue;
         const std::string& text = c["text"].AsString();
@@ -79,20 +79,26 @@ void PrepareLabelTexts(const engine::JsonValue& node, float scale) {
         const engine::Label::RasterSize r = engine::Label::RasterSizeFor(
             c["fontSize"].AsInt(24), c["overflow"].AsInt(engine::Label::ResizeFreely), c["width"].AsFloat(100),
             c["spacingY"].AsInt(0), scale);
-        const std::string shown = text.starts_with("#") ? UI_Localization::GetLocalText(text) : text;
+        const std::string shown = localise && text.starts_with("#") ? UI_Localization::GetLocalText(text) : text;
         engine::TextRaster::Instance().Prepare(shown, r.px, r.wrap);
     }
-    for (const engine::JsonValue& child : node["children"].AsArray()) PrepareLabelTexts(child, scale);
+    for (const engine::JsonValue& child : node["children"].AsArray()) PrepareLabelTexts(child, scale, localise);
 }
 }  // namespace
 
 void UIManager::PrepareTexts(const std::string& name) {
     engine::UIRoot* root = UIRoot ? engine::UIRoot::FindFor(UIRoot->GetTransform()) : nullptr;
-    if (!root || name.empty()) return;
+    engine::ContentSource* content = engine::Engine::Get().Content();
+    if (!root || !content || name.empty()) return;
     std::string file = name;
     if (auto m = _UIResMap.find(file); m != _UIResMap.end()) file = m->second;
-    if (std::shared_ptr<const engine::JsonValue> json = engine::Resources::LoadJson(kFolder + file))
-        PrepareLabelTexts(*json, root->Scale());
+    std::shared_ptr<const engine::JsonValue> json = content->TemplateJson(kFolder + file);
+    if (!json) return;
+    // The screen's own component says whether its "#key" texts are localised.
+    bool localise = true;
+    for (const engine::JsonValue& c : (*json)["components"].AsArray())
+        if (const engine::JsonValue* v = c.Find("useLocalization")) localise = v->AsBool(true);
+    PrepareLabelTexts(*json, root->Scale(), localise);
 }
 
 bool UIManager::CloseUI(const std::string& name, bool unload) {

@@ -61,6 +61,8 @@ public:
     // See above; `wrapWidth` as for Layout. A text prepared already or
     // unwrapped with every line cached does nothing.
     void Prepare(const std::string& utf8, int pixelSize, int wrapWidth);
+    // Texts prepared and not laid out yet.
+    size_t PreparedCount() const { return prepared_.size(); }
     int MeasureWidth(const std::string& utf8, int pixelSize);
     bool HasGlyph(char32_t codepoint);
 

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/TextRaster.h"
 
 using namespace orvane::indiegame;
 using Strings = std::vector<std::string>;
@@ -64,6 +65,35 @@ TEST_F(ScreenManager, AShownScreenLocalisesItsKeyedLabels) {
         EXPECT_EQ(plain->Text(), "v1.0");
     }
     UI_Localization::textDict.erase("#Test_KeyedLabel");
+}
+
+// Texts prepared ahead are the very ones the screen lays out when it
+// shows: localised or not as the screen says, at the root's scale, wrapped
+// at a wrapping label's width.
+TEST_F(ScreenManager, TextsPreparedAheadAreTheOnesTheShownScreenLaysOut) {
+    UI_Localization::textDict["#Test_PreparedTitle"] = "静室";
+    const std::string labels =
+        R"({"name":"Title","components":[{"type":"engine.Label","text":"#Test_PreparedTitle","fontSize":68}]},)"
+        R"({"name":"Plain","components":[{"type":"engine.Label","text":"Touch to start","fontSize":30}]},)"
+        R"({"name":"Body","components":[{"type":"engine.Label","text":"The quiet rooms are waiting for you",)"
+        R"("overflow":1,"width":130,"spacingY":4}]},)"
+        R"({"name":"Empty","components":[{"type":"engine.Label","text":""}]})";
+    AddScreen("UI_Loading", "UI_Loading", "", labels);
+    AddScreen("UI_Lose", "UI_Lose", R"("useLocalization":false)", labels);
+    engine::TextRaster& raster = engine::TextRaster::Instance();
+    for (const char* screen : {"UI_Loading", "UI_Lose"}) {
+        SCOPED_TRACE(screen);
+        raster.ClearCache();
+        Frames();  // the root fitted to the screen
+        Manager()->PrepareTexts(screen);
+        EXPECT_EQ(raster.PreparedCount(), 3u) << "every label with a text";
+        ASSERT_NE(Manager()->ShowUI(screen), nullptr);
+        Frames();
+        EXPECT_EQ(raster.PreparedCount(), 0u) << "each was laid out as prepared";
+    }
+    Manager()->PrepareTexts("UI_NoSuchScreen");
+    EXPECT_EQ(raster.PreparedCount(), 0u);
+    UI_Localization::textDict.erase("#Test_PreparedTitle");
 }
 
 TEST_F(ScreenManager, ShowAndCloseAnnounceTheScreenOnTheChannelAndInTheTrace) {

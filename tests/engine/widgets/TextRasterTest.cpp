@@ -137,3 +137,90 @@ TEST(TextRaster, AFileThatIsNoFontFallsBackToo) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LaidOut {
+    int lineSkip = 0, width = 0, height = 0;
+    std::vector<int> widths, heights;
+    std::vector<std::vector<uint8_t>> pixels;
+};
+
+LaidOut Copy(const TextLayout& l) {
+    LaidOut out{l.lineSkip, l.width, l.height, {}, {}, {}};
+    for (const auto& line : l.lines) {
+        out.widths.push_back(line->width);
+        out.heights.push_back(line->height);
+        out.pixels.push_back(line->texture ? line->texture->Pixels() : std::vector<uint8_t>{});
+    }
+    return out;
+}
+
+// A text prepared on the background thread lays out exactly as one done
+// on the spot: the same lines, sizes and pixels.
+TEST(TextRaster, APreparedTextLaysOutAsOneDoneOnTheSpot) {
+    TextRaster& t = TextRaster::Instance();
+    struct Case {
+        const char* text;
+        int px, wrap, spacing;
+    };
+    const Case cases[] = {
+        {"Touch to start", 30, 0, 0},
+        {"静室", 68, 0, 0},
+        {"one\ntwo\n\nfour", 22, 0, 3},
+        {"The quiet rooms are waiting for you", 21, 150, 0},
+        {"安静的房间在等待着你的到来", 23, 100, 2},
+        {"Supercalifragilisticexpialidocious", 19, 60, 0},
+    };
+    for (const Case& c : cases) {
+        t.ClearCache();
+        const LaidOut direct = Copy(t.Layout(c.text, c.px, c.wrap, c.spacing));
+        t.ClearCache();
+        t.Prepare(c.text, c.px, c.wrap);
+        EXPECT_EQ(t.PreparedCount(), 1u) << c.text;
+        const LaidOut prepared = Copy(t.Layout(c.text, c.px, c.wrap, c.spacing));
+        EXPECT_EQ(t.PreparedCount(), 0u) << "the layout takes what was prepared: " << c.text;
+        EXPECT_EQ(prepared.lineSkip, direct.lineSkip) << c.text;
+        EXPECT_EQ(prepared.width, direct.width) << c.text;
+        EXPECT_EQ(prepared.height, direct.height) << c.text;
+        EXPECT_EQ(prepared.widths, direct.widths) << c.text;
+        EXPECT_EQ(prepared.heights, direct.heights) << c.text;
+        EXPECT_TRUE(prepared.pixels == direct.pixels) << c.text;
+    }
+}
+
+TEST(TextRaster, PreparingTakesOnlyTextsThatNeedIt) {
+    TextRaster& t = TextRaster::Instance();
+    t.ClearCache();
+    TextLayout held = t.Layout("Options", 34, 0);
+    t.Prepare("Options", 34, 0);
+    EXPECT_EQ(t.PreparedCount(), 0u) << "every line cached already";
+    t.Prepare("", 34, 0);
+    EXPECT_EQ(t.PreparedCount(), 0u) << "nothing to draw";
+    t.Prepare("Credits", 34, 0);
+    t.Prepare("Credits", 34, 0);
+    EXPECT_EQ(t.PreparedCount(), 1u) << "once per text";
+    t.Prepare("Credits", 34, 200);
+    EXPECT_EQ(t.PreparedCount(), 2u) << "another wrap width is another layout";
+    // A line cached meanwhile is shared, not made twice.
+    TextLayout direct = t.Layout("Credits", 34, 0);
+    EXPECT_EQ(t.PreparedCount(), 1u);
+    TextLayout wrapped = t.Layout("Credits", 34, 200);
+    EXPECT_EQ(t.PreparedCount(), 0u);
+    ASSERT_EQ(wrapped.lines.size(), 1u);
+    EXPECT_EQ(wrapped.lines[0]->texture, direct.lines[0]->texture);
+}
+
+TEST(TextRaster, AnotherFontDropsWhatWasPrepared) {
+    TextRaster& t = TextRaster::Instance();
+    t.Prepare("Continue", 40, 0);
+    t.Prepare("New game", 40, 0);
+    EXPECT_EQ(t.PreparedCount(), 2u);
+    t.SetFontPath(TextRaster::kDefaultFontPath);
+    EXPECT_EQ(t.PreparedCount(), 0u);
+    TextLayout l = t.Layout("Continue", 40, 0);
+    ASSERT_EQ(l.lines.size(), 1u);
+    EXPECT_TRUE(l.lines[0]->texture);
+}
+
+}  // namespace
