@@ -18,6 +18,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 
+#include "ThreadCpu.h"
+
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -27,11 +29,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <vector>
 
 using namespace engine;
+using bench_cpu::ThreadCpuSeconds;
 
 namespace {
 
@@ -251,12 +253,6 @@ struct BareCubes {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
 
 // Frames a second of `frame` over `seconds`; `cpuMs` gets this thread's
 // CPU time a frame (the API calls, the driver's vertex work and, for the
