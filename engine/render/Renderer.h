@@ -55,16 +55,30 @@ public:
     virtual Bounds GetBounds();
     // Whether the renderer takes part in drawing now.
     bool ShouldDraw() const;
+    // True while DrawMesh() depends on the camera drawing it (asked again
+    // for each camera rather than once a frame).
+    virtual bool FacesCamera() const { return false; }
 
-    // Every live renderer, for the render backends (unordered).
+    // Every live renderer (unordered).
     static const std::vector<Renderer*>& All();
+    // The renderers that draw: enabled, their object active in the
+    // hierarchy and outside asset scenes (ShouldDraw() holds for each).
+    // Kept up to date by OnEnable / OnDisable, so the render backends walk
+    // only these and no hierarchy; unordered.
+    static const std::vector<Renderer*>& Drawing();
+
+    void OnEnable() final;
+    void OnDisable() final;
 
 protected:
     Renderer();
     static const std::shared_ptr<Mesh>& NoMesh();
 
 private:
+    void LeaveDrawing();
     size_t registryIndex_;
+    size_t drawingIndex_ = kNotDrawing;
+    static constexpr size_t kNotDrawing = ~size_t{0};
     std::vector<bool> ownCopy_;
 };
 
