@@ -242,45 +242,47 @@ void BM_FramePacing(benchmark::State& state, const Scene& s) {
     state.counters["log_errors"] = run.errors;
 }
 
-int CaptureMode(const std::string& level, const std::string& file, bool heavy) {
+// Enters `level` in a windowed run, waits for the girl to stand and hands
+// the run to `fn`; 1 (and the reason, after `mode`) when that fails.
+template <class Fn>
+int WithSettledLevel(const std::string& level, bool heavy, const char* mode, Fn fn) {
     Scene s{level, level, heavy};
     std::vector<std::string> extra;
     if (heavy) extra.push_back(HeavyLevels());
     engine::WindowOptions w = BenchWindow(false);
     GameRun run(RealContent(), extra, &w);
     if (std::string why = Settle(run, s, false); !why.empty()) {
-        std::fprintf(stderr, "capture: %s\n", why.c_str());
+        std::fprintf(stderr, "%s: %s\n", mode, why.c_str());
         return 1;
     }
-    auto frame = CaptureFrame(run);
-    if (!frame->complete || !frame->Save(file)) {
-        std::fprintf(stderr, "capture: could not capture or write %s\n", file.c_str());
-        return 1;
-    }
-    std::printf("captured %d draws into %s\n", frame->DrawCount(), file.c_str());
-    return 0;
+    return fn(run);
+}
+
+int CaptureMode(const std::string& level, const std::string& file, bool heavy) {
+    return WithSettledLevel(level, heavy, "capture", [&](GameRun& run) {
+        auto frame = CaptureFrame(run);
+        if (!frame->complete || !frame->Save(file)) {
+            std::fprintf(stderr, "capture: could not capture or write %s\n", file.c_str());
+            return 1;
+        }
+        std::printf("captured %d draws into %s\n", frame->DrawCount(), file.c_str());
+        return 0;
+    });
 }
 
 int ProfileMode(const std::string& level, double seconds, bool heavy) {
-    Scene s{level, level, heavy};
-    std::vector<std::string> extra;
-    if (heavy) extra.push_back(HeavyLevels());
-    engine::WindowOptions w = BenchWindow(false);
-    GameRun run(RealContent(), extra, &w);
-    if (std::string why = Settle(run, s, false); !why.empty()) {
-        std::fprintf(stderr, "profile: %s\n", why.c_str());
-        return 1;
-    }
-    auto start = Clock::now();
-    const double cpu0 = bench_cpu::ThreadCpuSeconds();
-    int n = 0;
-    while (Seconds(start, Clock::now()) < seconds) {
-        run.Frame([] { glFinish(); });
-        ++n;
-    }
-    std::printf("%d frames, %.1f fps, main thread %.3f ms CPU a frame\n", n, n / Seconds(start, Clock::now()),
-                (bench_cpu::ThreadCpuSeconds() - cpu0) * 1e3 / std::max(n, 1));
-    return 0;
+    return WithSettledLevel(level, heavy, "profile", [&](GameRun& run) {
+        auto start = Clock::now();
+        const double cpu0 = bench_cpu::ThreadCpuSeconds();
+        int n = 0;
+        while (Seconds(start, Clock::now()) < seconds) {
+            run.Frame([] { glFinish(); });
+            ++n;
+        }
+        std::printf("%d frames, %.1f fps, main thread %.3f ms CPU a frame\n", n, n / Seconds(start, Clock::now()),
+                    (bench_cpu::ThreadCpuSeconds() - cpu0) * 1e3 / std::max(n, 1));
+        return 0;
+    });
 }
 
 int ReplayMode(const std::string& file, double seconds) {
