@@ -103,8 +103,9 @@ struct DrawItem {
 };
 
 // A renderer as this frame draws it, gathered once at the frame's first
-// camera: every camera and the shadow pass read these instead of asking
-// each renderer again. The renderer pointer is good for the frame only.
+// camera (again only if a renderer starts or stops drawing in between, as a
+// camera's post-render hook may make one do): every camera and the shadow
+// pass read these instead of asking each renderer again.
 struct Drawable {
     Renderer* renderer;
     GpuMesh* mesh;  // nullptr: nothing to draw (for this camera)
@@ -357,6 +358,7 @@ private:
     std::vector<DrawItem> items_;
     std::vector<Drawable> drawables_;
     uint64_t renderStep_ = 0, drawablesStep_ = ~0ull;  // BeginFrame count; drawables_ made in
+    uint64_t drawablesChanges_ = 0;                     // Renderer::DrawingChanges() then
     std::vector<const Light*> pointLights_;
     TextureUnits units_;
     // Draw order: items_ sorted by key. The renderers come in the same
@@ -1024,8 +1026,9 @@ void GlBackend::SetMesh(Drawable& d, const std::shared_ptr<Mesh>& mesh) {
 }
 
 void GlBackend::GatherDrawables() {
-    if (drawablesStep_ == renderStep_) return;
+    if (drawablesStep_ == renderStep_ && drawablesChanges_ == Renderer::DrawingChanges()) return;
     drawablesStep_ = renderStep_;
+    drawablesChanges_ = Renderer::DrawingChanges();
     drawables_.clear();
     for (Renderer* r : Renderer::Drawing()) {
         Drawable d;

@@ -19,6 +19,10 @@ std::vector<Renderer*>& DrawingList() {
     static std::vector<Renderer*> drawing;
     return drawing;
 }
+uint64_t& DrawingChangeCount() {
+    static uint64_t n = 0;
+    return n;
+}
 }  // namespace
 
 Renderer::Renderer() {
@@ -36,6 +40,7 @@ Renderer::~Renderer() {
 
 const std::vector<Renderer*>& Renderer::All() { return Registry(); }
 const std::vector<Renderer*>& Renderer::Drawing() { return DrawingList(); }
+uint64_t Renderer::DrawingChanges() { return DrawingChangeCount(); }
 
 // The engine calls these as the component starts and stops running: enabled,
 // awake and active in the hierarchy; never for objects of asset scenes.
@@ -43,6 +48,7 @@ void Renderer::OnEnable() {
     if (drawingIndex_ != kNotDrawing) return;
     drawingIndex_ = DrawingList().size();
     DrawingList().push_back(this);
+    ++DrawingChangeCount();
 }
 
 void Renderer::OnDisable() { LeaveDrawing(); }
@@ -54,6 +60,7 @@ void Renderer::LeaveDrawing() {
     d[drawingIndex_]->drawingIndex_ = drawingIndex_;
     d.pop_back();
     drawingIndex_ = kNotDrawing;
+    ++DrawingChangeCount();
 }
 
 const std::shared_ptr<Mesh>& Renderer::NoMesh() {

@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     // Kept up to date by OnEnable / OnDisable, so the render backends walk
     // only these and no hierarchy; unordered.
     static const std::vector<Renderer*>& Drawing();
+    // Counts every entry to and exit from Drawing(): a backend holding on
+    // to the list's renderers within a frame asks again when it moved.
+    static uint64_t DrawingChanges();
 
     void OnEnable() final;
     void OnDisable() final;

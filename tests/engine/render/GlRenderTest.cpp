@@ -134,6 +134,34 @@ TEST_F(GlRenderTest, BlendingAndWindingFollowEachBatchNotTheFirst) {
     }
 }
 
+// A first camera's post-render hook that takes a cube away before the
+// second camera draws.
+class RemoveOnPostRender : public Component, public PostRenderHook {
+public:
+    SceneObject* victim = nullptr;
+    void OnPostRender(Camera&) override {
+        if (victim) SceneObject::DestroyImmediate(victim);
+        victim = nullptr;
+    }
+};
+
+TEST_F(GlRenderTest, ARendererRemovedBetweenTwoCamerasIsNotDrawnByTheSecond) {
+    Camera* first = MakeCamera({0, 3, -7}, {0, 0.5f, 0}, {0.1f, 0.1f, 0.2f, 1});
+    first->rect = {0, 0, 0.5f, 1};
+    Camera* second = MakeCamera({0, 3, -7}, {0, 0.5f, 0}, {0.1f, 0.1f, 0.2f, 1});
+    second->rect = {0.5f, 0, 0.5f, 1};
+    second->depth = 1;
+    MakeSun({50, 30, 0});
+    SceneObject* cube = Primitive("Cube", {0, 0.5f, 0}, Color::Red());
+    first->Owner()->AddComponent<RemoveOnPostRender>()->victim = cube;
+    auto shot = Frame();
+    const Vector3 left = first->WorldToScreenPoint({0, 0.5f, -0.5f}), right = second->WorldToScreenPoint({0, 0.5f, -0.5f});
+    EXPECT_TRUE(Reddish(PixelAt(*shot, left))) << "drawn before it went";
+    const Rgb after = PixelAt(*shot, right);
+    EXPECT_NEAR(after.r, 25, 3) << "the second camera shows only its background";
+    EXPECT_NEAR(after.b, 51, 3);
+}
+
 TEST_F(GlRenderTest, LinearFogFadesDistantObjectsIntoTheFogColour) {
     Camera* cam = MakeCamera({0, 1, -10}, {0, 1, 0}, {0, 0, 0, 1});
     MakeSun({50, 30, 0});
