@@ -71,22 +71,32 @@ UIBase* UIManager::ShowUI(const std::string& name, const std::any& param) {
 }
 
 namespace {
-void PrepareLabelTexts(const engine::JsonValue& node, float scale, bool localise) {
+struct TextsToPrepare {
+    float scale = 1;
+    bool localise = true;
+    const std::map<std::string, std::string>& given;
+};
+
+void PrepareLabelTexts(const engine::JsonValue& node, const std::string& path, const TextsToPrepare& how) {
     for (const engine::JsonValue& c : node["components"].AsArray()) {
         if (c["type"].AsString() != "engine.Label") continue;
-        const std::string& text = c["text"].AsString();
+        auto g = how.given.find(path);
+        const std::string& text = g != how.given.end() ? g->second : c["text"].AsString();
         if (text.empty()) continue;
         const engine::Label::RasterSize r = engine::Label::RasterSizeFor(
             c["fontSize"].AsInt(24), c["overflow"].AsInt(engine::Label::ResizeFreely), c["width"].AsFloat(100),
-            c["spacingY"].AsInt(0), scale);
-        const std::string shown = localise && text.starts_with("#") ? UI_Localization::GetLocalText(text) : text;
+            c["spacingY"].AsInt(0), how.scale);
+        const std::string shown = how.localise && text.starts_with("#") ? UI_Localization::GetLocalText(text) : text;
         engine::TextRaster::Instance().Prepare(shown, r.px, r.wrap);
     }
-    for (const engine::JsonValue& child : node["children"].AsArray()) PrepareLabelTexts(child, scale, localise);
+    for (const engine::JsonValue& child : node["children"].AsArray()) {
+        const std::string& name = child["name"].AsString();
+        PrepareLabelTexts(child, path.empty() ? name : path + "/" + name, how);
+    }
 }
 }  // namespace
 
-void UIManager::PrepareTexts(const std::string& name) {
+void UIManager::PrepareTexts(const std::string& name, const std::map<std::string, std::string>& texts) {
     engine::UIRoot* root = UIRoot ? engine::UIRoot::FindFor(UIRoot->GetTransform()) : nullptr;
     engine::ContentSource* content = engine::Engine::Get().Content();
     if (!root || !content || name.empty()) return;
@@ -98,7 +108,7 @@ void UIManager::PrepareTexts(const std::string& name) {
     bool localise = true;
     for (const engine::JsonValue& c : (*json)["components"].AsArray())
         if (const engine::JsonValue* v = c.Find("useLocalization")) localise = v->AsBool(true);
-    PrepareLabelTexts(*json, root->Scale(), localise);
+    PrepareLabelTexts(*json, "", TextsToPrepare{root->Scale(), localise, texts});
 }
 
 bool UIManager::CloseUI(const std::string& name, bool unload) {

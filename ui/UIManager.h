@@ -59,8 +59,10 @@ public:
     // (engine::TextRaster::Prepare), so the frame that first shows it makes
     // textures only. Reads the screen's file (the show reuses it); logs
     // nothing and changes nothing on screen. A text the show lays out
-    // differently (set by code, another scale) is rasterised as usual then.
-    void PrepareTexts(const std::string& name);
+    // differently (another scale) is rasterised as usual then. `texts`
+    // gives, by the label's object path under the screen ("Menu/Title"),
+    // the text the screen itself puts there when it shows.
+    void PrepareTexts(const std::string& name, const std::map<std::string, std::string>& texts = {});
     // Hides a registered screen (whether or not it shows), then unloads it
     // when asked. False for an empty or unknown name.
     bool CloseUI(const std::string& name, bool unload = false);

@@ -37,15 +37,17 @@ void UI_StartMenu::OnEvent(int eventType, const std::any& para) {
     if (girlObj) girlObj->SetActive(!v);
 }
 
+std::string UI_StartMenu::VersionText() {
+    ISDK* sdk = ISDK::Instance();
+    return fmt::format("v{0}", sdk ? sdk->AppVersion() : std::string());
+}
+
 void UI_StartMenu::OnShow() {
     UIBase::OnShow();
     if (!SaveDataHelper::GetBool("IsContinueGame", false) && !btnList.empty() && btnList.front())
         btnList.front()->SetActive(false);
     if (grid) grid->Reposition();
-    if (versionLabel) {
-        ISDK* sdk = ISDK::Instance();
-        versionLabel->SetText(fmt::format("v{0}", sdk ? sdk->AppVersion() : std::string()));
-    }
+    if (versionLabel) versionLabel->SetText(VersionText());
     if (touchPanel) touchPanel->SetAlpha(1.f);
     if (menuPanel) menuPanel->SetAlpha(0.f);
 }

@@ -42,6 +42,8 @@ public:
     // The new-game answer: true empties the save store, marks a game in
     // progress and enters the first level of chapter 1.
     static void NewGame(bool goAhead);
+    // The version label's text: "v" and the app version.
+    static std::string VersionText();
 };
 
 }  // namespace orvane::indiegame

@@ -19,6 +19,7 @@
 #include "ui/UIManager.h"
 #include "ui/UI_Chapter.h"
 #include "ui/UI_Main.h"
+#include "ui/UI_StartMenu.h"
 #include "ui/UI_MessageBox.h"
 
 #include "framework/GlobalEvent.h"
@@ -83,7 +84,7 @@ Routine PrefetchForBoot() {
     co_await NextFrame();
     co_await engine::EndOfFrame();
     if (auto* items = pellum::levelmaker::InteractAssetManager::Instance()) items->Prefetch();
-    if (UIManager* ui = UIManager::Instance()) ui->PrepareTexts("UI_StartMenu");
+    if (UIManager* ui = UIManager::Instance()) ui->PrepareTexts("UI_StartMenu", {{"Version", UI_StartMenu::VersionText()}});
     if (AudioAssetManager* audio = AudioAssetManager::Instance()) audio->Prefetch(SoundType::GetMusic("zuriro_ui"));
     if (PlayerAssetManager* players = PlayerAssetManager::Instance()) players->Prefetch("Girl");
 }

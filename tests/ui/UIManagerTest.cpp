@@ -85,14 +85,16 @@ TEST_F(ScreenManager, TextsPreparedAheadAreTheOnesTheShownScreenLaysOut) {
         SCOPED_TRACE(screen);
         raster.ClearCache();
         Frames();  // the root fitted to the screen
+        const size_t before = raster.PreparedCount();
         Manager()->PrepareTexts(screen);
-        EXPECT_EQ(raster.PreparedCount(), 3u) << "every label with a text";
+        EXPECT_EQ(raster.PreparedCount(), before + 3) << "every label with a text";
         ASSERT_NE(Manager()->ShowUI(screen), nullptr);
         Frames();
-        EXPECT_EQ(raster.PreparedCount(), 0u) << "each was laid out as prepared";
+        EXPECT_EQ(raster.PreparedCount(), before) << "each was laid out as prepared";
     }
+    const size_t before = raster.PreparedCount();
     Manager()->PrepareTexts("UI_NoSuchScreen");
-    EXPECT_EQ(raster.PreparedCount(), 0u);
+    EXPECT_EQ(raster.PreparedCount(), before);
     UI_Localization::textDict.erase("#Test_PreparedTitle");
 }
 

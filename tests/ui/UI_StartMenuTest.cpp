@@ -4,6 +4,8 @@
 
 #include "platform/ISDK.h"
 
+#include "engine/widgets/TextRaster.h"
+
 #include <functional>
 
 using namespace orvane::indiegame;
@@ -36,6 +38,19 @@ protected:
         return m;
     }
 };
+
+// The version label's text is the screen's own: prepared ahead as given,
+// it is the one laid out; the file's placeholder would not be.
+TEST_F(StartMenu, TheVersionTextPreparedAheadIsTheOneItShows) {
+    engine::TextRaster& raster = engine::TextRaster::Instance();
+    raster.ClearCache();
+    Frames();
+    const size_t before = raster.PreparedCount();
+    Manager()->PrepareTexts("UI_StartMenu", {{"Version", UI_StartMenu::VersionText()}});
+    EXPECT_EQ(raster.PreparedCount(), before + 1);
+    Open();
+    EXPECT_EQ(raster.PreparedCount(), before) << "taken by the version label";
+}
 
 TEST_F(StartMenu, AFirstStartHasNothingToContinueAndStartsTheFirstLevelAtOnce) {
     UI_StartMenu* m = Open();
