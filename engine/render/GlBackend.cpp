@@ -326,7 +326,14 @@ private:
     struct Caster {
         GpuMesh* mesh;
         uint32_t sub;
+        // The light sees only the faces its material draws: culled ones
+        // lie behind the front faces of a closed mesh and change no texel.
+        bool cullBack;
+        bool mirrored;
         Matrix4x4 model;
+        bool SameBatch(const Caster& o) const {
+            return mesh == o.mesh && sub == o.sub && cullBack == o.cullBack && mirrored == o.mirrored;
+        }
     };
     std::vector<Caster> casters_;
     std::vector<Matrix4x4> sortedModels_;  // only when the buffer cannot be mapped
@@ -529,7 +536,10 @@ GpuMesh* GlBackend::Upload(const std::shared_ptr<Mesh>& mesh) {
     g.source = mesh;
     g.version = mesh->Version();
     g.id = mesh->Id();
-    g.colors = !mesh->colors.empty();
+    // All white (the primitives' default) multiplies by one: no colours to
+    // interpolate, the same picture.
+    g.colors = std::any_of(mesh->colors.begin(), mesh->colors.end(),
+                           [](Color32 c) { return c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255; });
     const Mesh& m = *mesh;
     const size_t n = m.vertices.size();
     std::vector<GpuVertex> verts(n);
@@ -843,16 +853,21 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask, const
         if (lb.Max().x < mn.x || lb.Min().x > mx.x || lb.Max().y < mn.y || lb.Min().y > mx.y || lb.Min().z > mx.z) continue;
         casterMinZ = std::min(casterMinZ, lb.Min().z);
         GpuMesh* g = Upload(mesh);
+        const bool mirrored = Mirrored(model);
         for (uint32_t s = 0; s < g->subs.size(); ++s) {
             const Material* mat = r->sharedMaterials.empty() ? nullptr : r->sharedMaterials[std::min<size_t>(s, r->sharedMaterials.size() - 1)].get();
+            if (!mat) mat = fallback_.get();
             // Blended and additive surfaces cast no shadow.
-            if (mat && mat->RenderQueue() >= kQueueFirstTransparent) continue;
-            casters_.push_back({g, s, model});
+            if (mat->RenderQueue() >= kQueueFirstTransparent) continue;
+            const bool cull = mat->GetShader()->CullBack();
+            casters_.push_back({g, s, cull, cull && mirrored, model});
         }
     }
     if (casters_.empty()) return false;
     std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
-        return a.mesh->id != b.mesh->id ? a.mesh->id < b.mesh->id : a.sub < b.sub;
+        if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
+        if (a.sub != b.sub) return a.sub < b.sub;
+        return a.cullBack != b.cullBack ? a.cullBack < b.cullBack : a.mirrored < b.mirrored;
     });
     for (const Caster& c : casters_) casterInstances_.push_back(c.model);
     Matrix4x4 lightProj = Matrix4x4::Ortho(mn.x, mx.x, mn.y, mx.y, casterMinZ - 1.f, mx.z + 1.f);
@@ -865,7 +880,6 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask, const
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -875,9 +889,16 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask, const
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightVP.Data());
     UploadInstances(casterInstances_);
+    glCullFace(GL_BACK);
     for (size_t i = 0; i < casters.size();) {
         size_t j = i + 1;
-        while (j < casters.size() && casters[j].mesh == casters[i].mesh && casters[j].sub == casters[i].sub) ++j;
+        while (j < casters.size() && casters[j].SameBatch(casters[i])) ++j;
+        if (casters[i].cullBack) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(casters[i].mirrored ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         GpuMesh* g = casters[i].mesh;
         glBindVertexArray(g->vao);
         SetInstanceAttribs(instanceVbo_, i * sizeof(Matrix4x4));
