@@ -386,7 +386,9 @@ TEST_F(Content, TheTalkStripRunsAlongTheBottomEdgeWithTheLineInside) {
             EXPECT_LE(s[0].x, 0.5f);
             EXPECT_GE(s[2].x, size.x - 0.5f);
             if (fonts) {
-                if (large) EXPECT_GT(t[2].y - t[0].y, 60 * (size.y / 720.f)) << "the longest line wraps to two";
+                if (large) {
+                    EXPECT_GT(t[2].y - t[0].y, 60 * (size.y / 720.f)) << "the longest line wraps to two";
+                }
                 EXPECT_GE(t[0].y, s[0].y);
                 EXPECT_LE(t[2].y, s[2].y);
             }
