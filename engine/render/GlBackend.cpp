@@ -140,6 +140,12 @@ SortKey KeyOf(const DrawItem& d) {
             uint64_t{d.mesh->id} << 32 | uint64_t{d.sub} << 1 | (d.mirrored ? 1u : 0u)};
 }
 
+// Items drawn by one instanced draw call.
+bool SameDraw(const DrawItem& a, const DrawItem& b) {
+    return b.material == a.material && b.mesh == a.mesh && b.sub == a.sub && b.mirrored == a.mirrored &&
+           b.programHash == a.programHash && b.queue == a.queue;
+}
+
 bool Visible(const gl::Plane planes[6], const Bounds& b) {
     for (int i = 0; i < 6; ++i) {
         const gl::Plane& p = planes[i];
@@ -318,6 +324,14 @@ private:
     // the last order stands and nothing is sorted.
     std::vector<SortKey> keys_, lastKeys_;
     std::vector<uint32_t> order_;
+    // Opaque draws nearest first within their program (OrderOpaqueNearFirst).
+    struct Batch {
+        uint32_t begin, end;
+        float nearest;
+    };
+    std::vector<Batch> batches_;
+    std::vector<uint32_t> reordered_;
+    void OrderOpaqueNearFirst();
     // The last mesh and material looked up (runs of one prefab share them).
     const Mesh* lastMesh_ = nullptr;
     GpuMesh* lastGpuMesh_ = nullptr;
@@ -1051,6 +1065,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
         });
     }
     keys_.swap(lastKeys_);
+    OrderOpaqueNearFirst();
 
     // Target, viewport and clearing.
     SetViewport(target, cam.rect, whole);
@@ -1087,13 +1102,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     for (size_t i = 0; i < order_.size();) {
         const DrawItem& a = items_[order_[i]];
         size_t j = i + 1;
-        while (j < order_.size()) {
-            const DrawItem& b = items_[order_[j]];
-            if (b.material != a.material || b.mesh != a.mesh || b.sub != a.sub || b.mirrored != a.mirrored ||
-                b.programHash != a.programHash)
-                break;
-            ++j;
-        }
+        while (j < order_.size() && SameDraw(a, items_[order_[j]])) ++j;
         if (a.programHash != currentHash) {
             current = GetProgram(a.key);
             currentHash = a.programHash;
@@ -1125,6 +1134,45 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// The sorted order groups opaque items by program, material and mesh (the
+// state they need). Inside that, nearest first: each draw's instances, and
+// a program's draws by their nearest instance, so that surfaces behind
+// ones already drawn fail the depth test before they are shaded, which is
+// most of a software rasteriser's work. Changing materials within a
+// program costs only its uniforms.
+void GlBackend::OrderOpaqueNearFirst() {
+    batches_.clear();
+    const auto nearer = [&](uint32_t x, uint32_t y) {
+        const float dx = items_[x].distance, dy = items_[y].distance;
+        return dx != dy ? dx < dy : x < y;
+    };
+    size_t i = 0;
+    for (; i < order_.size() && items_[order_[i]].queue < kQueueFirstTransparent;) {
+        const DrawItem& a = items_[order_[i]];
+        size_t j = i + 1;
+        while (j < order_.size() && SameDraw(a, items_[order_[j]])) ++j;
+        std::sort(order_.begin() + i, order_.begin() + j, nearer);
+        batches_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j), items_[order_[i]].distance});
+        i = j;
+    }
+    if (batches_.size() < 2) return;
+    // Runs of batches of one queue and program, nearest batch first.
+    const auto sameState = [&](const Batch& x, const Batch& y) {
+        const DrawItem &p = items_[order_[x.begin]], &q = items_[order_[y.begin]];
+        return p.queue == q.queue && p.programHash == q.programHash;
+    };
+    for (size_t r = 0; r < batches_.size();) {
+        size_t e = r + 1;
+        while (e < batches_.size() && sameState(batches_[r], batches_[e])) ++e;
+        std::stable_sort(batches_.begin() + r, batches_.begin() + e,
+                         [](const Batch& x, const Batch& y) { return x.nearest < y.nearest; });
+        r = e;
+    }
+    reordered_.clear();
+    for (const Batch& b : batches_) reordered_.insert(reordered_.end(), order_.begin() + b.begin, order_.begin() + b.end);
+    std::copy(reordered_.begin(), reordered_.end(), order_.begin());
 }
 
 void GlBackend::DrawLines(Camera& cam, RenderTexture* target, bool whole, const std::vector<Vector3>& pairs,

@@ -556,4 +556,28 @@ TEST_F(GlRenderTest, OnlyMeshesWithColoursOfTheirOwnTakeTheVertexColourProgram) 
     EXPECT_TRUE(Greenish(t)) << t.r << " " << t.g << " " << t.b;
 }
 
+// Opaque surfaces of one program go out nearest first, whatever order
+// their materials were made in: what lies behind them then fails the
+// depth test before it is shaded. Moving the camera round turns the order.
+TEST_F(GlRenderTest, OpaqueDrawsOfOneProgramGoNearestFirst) {
+    Camera* cam = MakeCamera({0, 1, -6}, {0, 0, 0}, Color::Black());
+    MakeSun({50, 30, 0});
+    Primitive("Cube", {0, 0, 3}, Color::Red());
+    Primitive("Cube", {0.5f, 0, -2}, Color::Green());
+    auto firstDrawn = [&] {
+        auto frame = CaptureFrame(h, *render);
+        for (const auto& c : frame->commands)
+            if (!c.clear && c.target < 0)
+                for (const auto& u : c.uniforms)
+                    if (u.name == "uColor" && u.f.size() == 4) return u.f[0] > 0.5f ? 'r' : 'g';
+        return '?';
+    };
+    h.RunFrames(1);
+    EXPECT_EQ(firstDrawn(), 'g') << "the green cube is nearer";
+    cam->GetTransform()->SetPosition({0, 1, 9});
+    cam->GetTransform()->LookAt({0, 0, 0});
+    h.RunFrames(1);
+    EXPECT_EQ(firstDrawn(), 'r') << "from the other side the red one is";
+}
+
 }  // namespace
