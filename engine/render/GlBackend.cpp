@@ -1148,8 +1148,7 @@ void GlBackend::OrderOpaqueNearFirst() {
         const float dx = items_[x].distance, dy = items_[y].distance;
         return dx != dy ? dx < dy : x < y;
     };
-    size_t i = 0;
-    for (; i < order_.size() && items_[order_[i]].queue < kQueueFirstTransparent;) {
+    for (size_t i = 0; i < order_.size() && items_[order_[i]].queue < kQueueFirstTransparent;) {
         const DrawItem& a = items_[order_[i]];
         size_t j = i + 1;
         while (j < order_.size() && SameDraw(a, items_[order_[j]])) ++j;
