@@ -11,6 +11,8 @@
 //                   until "UI_StartMenu" shows, less the card frames
 //                   (load_ms + rest_ms; also the reported time). Only
 //                   /cold is a launch: run the program once per figure.
+// With QR_BENCH_FRAMES set, the frames counted in rest are listed on stderr
+// with their times and trace events.
 // BM_BootToStartMenu/cold-paced: the same launch with every frame held to
 // 1/60 s as the game's frame cap holds it (the holds are not counted): the
 // cards then last their real seconds, as they do for a player, and what the
@@ -60,13 +62,26 @@
 // this program.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 #include "GameRun.h"
+#include "engine/navigation/NavigationSystem.h"
 
 namespace {
 
 using namespace bench_game;
 
 // Quiet logs for the whole program: a bench run prints only its table.
+// The main thread's CPU time: a frame much longer than it waited (for a
+// background job) or was kept off its core.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 struct QuietLog {
     QuietLog() { engine::Log::SetConsoleEnabled(false); }
 } quietLog;
@@ -88,9 +103,20 @@ void BootToStartMenu(benchmark::State& state, bool paced) {
         int cardN = 0, restN = 0;
         std::vector<double> cardTimes;
         bool menu = false;
+        const bool dump = std::getenv("QR_BENCH_FRAMES") != nullptr;
+        std::string frameEvents;
+        if (dump)
+            run.onEvent = [&](std::string_view kind, std::string_view detail) {
+                frameEvents.append(kind).append("=").append(detail.substr(0, 40)).append(" ");
+            };
         for (int i = 0; i < kBootFrameLimit && !menu; ++i) {
             bool before = CardShowing();
+            frameEvents.clear();
+            const double cpu0 = ThreadCpuSeconds();
             double s = run.Frame();
+            if (dump && (!before || !CardShowing() || i == 0))
+                std::fprintf(stderr, "boot %4d %7.3f ms (cpu %7.3f)  %s\n", i, s * 1e3, (ThreadCpuSeconds() - cpu0) * 1e3,
+                             frameEvents.c_str());
             if (i == 0) first += s;
             bool after = CardShowing();
             if (i > 0 && before && after) {
@@ -204,10 +230,16 @@ BENCHMARK(BM_EmptySceneFrame)->UseManualTime()->Iterations(kTimedFrames)->Unit(b
 //                    girl's first "Stand" (the level build); its frame
 //                    number counted from the notice is max_frame_at
 //   frames           frames from the notice to her first "Stand"
+//   navmesh_ms       the level's navigation mesh build on its worker (wall
+//                    time; it runs while those frames do)
 //   reported time    the notice frame
 // BM_LevelStart/paced-NAME: the same with every frame from the level's
 // entry held to 1/60 s as the game's frame cap holds it (not counted in the
 // times): the loading screen's second lasts a second, as in play.
+// With QR_BENCH_FRAMES set, every frame is listed on stderr with its time
+// and the trace events it sent ("frame N": N counted from the notice, -1
+// before it; "after N": the two seconds after she stands, not counted):
+// which item's build, screen or log line a slow frame had.
 void LevelStart(benchmark::State& state, const std::string& level, bool heavy, bool paced = false) {
     for (auto _ : state) {
         std::vector<std::string> extra;
@@ -218,8 +250,11 @@ void LevelStart(benchmark::State& state, const std::string& level, bool heavy, b
         pellum::common::GlobalEvent::EventHandler onNotice{[&](const std::string&, const std::any&) { noticed = true; }};
         pellum::common::GlobalEvent::Instance().Subscribe("LoadInteractObjects", onNotice);
         std::string player;
+        const bool dump = std::getenv("QR_BENCH_FRAMES") != nullptr;
+        std::string frameEvents;
         run.onEvent = [&](std::string_view kind, std::string_view detail) {
             if (kind == "player") player = detail;
+            if (dump) frameEvents.append(kind).append("=").append(detail.substr(0, 40)).append(" ");
         };
         if (!EnterLevel(run, level)) {
             pellum::common::GlobalEvent::Instance().Unsubscribe("LoadInteractObjects", onNotice);
@@ -230,7 +265,10 @@ void LevelStart(benchmark::State& state, const std::string& level, bool heavy, b
         int worstAt = -1, afterNotice = -1;
         for (int i = 0; i < 2000 && player != "Stand"; ++i) {
             const bool before = noticed;
+            frameEvents.clear();
+            const double cpu0 = ThreadCpuSeconds();
             const double s = run.Frame();
+            const double cpu = ThreadCpuSeconds() - cpu0;
             if (!before && noticed) {
                 notice = s;
                 afterNotice = 0;
@@ -241,6 +279,17 @@ void LevelStart(benchmark::State& state, const std::string& level, bool heavy, b
                 worst = s;
                 worstAt = afterNotice;
             }
+            if (dump)
+                std::fprintf(stderr, "frame %4d %7.3f ms (cpu %7.3f)  %s\n", afterNotice, s * 1e3, cpu * 1e3,
+                             frameEvents.c_str());
+        }
+        // The listing goes on for two seconds of her standing (not counted).
+        for (int i = 0; dump && player == "Stand" && i < 120; ++i) {
+            frameEvents.clear();
+            const double cpu0 = ThreadCpuSeconds();
+            const double s = run.Frame();
+            std::fprintf(stderr, "after %4d %7.3f ms (cpu %7.3f)  %s\n", i + 1, s * 1e3, (ThreadCpuSeconds() - cpu0) * 1e3,
+                         frameEvents.c_str());
         }
         pellum::common::GlobalEvent::Instance().Unsubscribe("LoadInteractObjects", onNotice);
         if (player != "Stand") return state.SkipWithError("the girl never stood");
@@ -249,6 +298,9 @@ void LevelStart(benchmark::State& state, const std::string& level, bool heavy, b
         state.counters["max_frame_ms"] = worst * 1e3;
         state.counters["max_frame_at"] = worstAt;
         state.counters["frames"] = afterNotice;
+        // Read after the window: reading it joins the build.
+        if (engine::NavigationSystem* nav = engine::NavigationSystem::Current())
+            state.counters["navmesh_ms"] = nav->LastBuildMilliseconds();
         state.counters["log_errors"] = run.errors;
     }
 }

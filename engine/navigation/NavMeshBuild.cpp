@@ -2,6 +2,7 @@
 // tile by tile -> DetourTileCache -> Detour mesh, query and crowd.
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Threads.h"
 #include "engine/navigation/NavMeshStatic.h"
 #include "engine/navigation/NavWorld.h"
 #include "engine/physics/Physics.h"
@@ -287,7 +288,9 @@ void NavWorld::Adopt(NavParts& p) {
 bool NavWorld::Build(const NavGeometry& g) {
     Free();
     NavParts p;
-    const bool ok = BuildNavParts(g, settings, &compressor, &alloc, &areaFlags, p);
+    // Built by hand, the caller waits for it: every usable core helps.
+    const bool ok = BuildNavParts(g, settings, &compressor, &alloc, &areaFlags, p,
+                                  std::min(threads::UsableCores(), kMaxBuildThreads), false);
     if (!p.error.empty()) Log::Error(p.error);
     if (!ok) {
         p.Free();
@@ -298,7 +301,7 @@ bool NavWorld::Build(const NavGeometry& g) {
 }
 
 bool BuildNavParts(const NavGeometry& g, const NavMeshBuildSettings& settings, CopyCompressor* compressor,
-                   dtTileCacheAlloc* alloc, AreaFlags* areaFlags, NavParts& out) {
+                   dtTileCacheAlloc* alloc, AreaFlags* areaFlags, NavParts& out, int threads, bool background) {
     auto t0 = std::chrono::steady_clock::now();
     out.Free();
     out.error.clear();
@@ -344,9 +347,12 @@ bool BuildNavParts(const NavGeometry& g, const NavMeshBuildSettings& settings, C
         for (int i = nextTile++; i < tileCount && !failed; i = nextTile++)
             if (!r.Tile(i % tw, i / tw, layers[static_cast<size_t>(i)])) failed = true;
     };
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
     std::vector<std::thread> pool;
-    for (int t = 1; t < std::min(threads, tileCount); ++t) pool.emplace_back(work);
+    for (int t = 1; t < std::min(threads, tileCount); ++t)
+        pool.emplace_back([&] {
+            if (background) threads::YieldToFrames();
+            work();
+        });
     work();
     for (std::thread& t : pool) t.join();
     bool ok = !failed;

@@ -73,8 +73,14 @@ struct NavParts {
 // walkable tiles. Touches nothing but its arguments and writes no log, so
 // it may run on any thread. The tile cache keeps the three helpers (which
 // are stateless and may be shared): they must outlive the parts.
+// More threads than this gain nothing on the game's levels (a few dozen tiles).
+inline constexpr int kMaxBuildThreads = 8;
+
+// Tiles are rasterised on `threads` threads, the caller's among them; with
+// `background` the helper threads yield to the main thread's frames
+// (engine/core/Threads.h). Any thread count gives the same mesh.
 bool BuildNavParts(const NavGeometry& g, const NavMeshBuildSettings& s, CopyCompressor* compressor,
-                   dtTileCacheAlloc* alloc, AreaFlags* areaFlags, NavParts& out);
+                   dtTileCacheAlloc* alloc, AreaFlags* areaFlags, NavParts& out, int threads, bool background);
 
 struct NavWorld {
     explicit NavWorld(const NavMeshBuildSettings& s) : settings(s) {}

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Threads.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -101,8 +102,12 @@ void NavigationSystem::BuildInBackground() {
     Job* j = job.get();
     NavWorld* w = world_.get();
     const NavMeshBuildSettings settings = settings_;
-    j->worker = std::thread([j, w, settings] {
-        j->built = BuildNavParts(j->geometry, settings, &w->compressor, &w->alloc, &w->areaFlags, j->parts);
+    // The frames go on meanwhile: the build keeps one core to them and
+    // gives way to the main thread when the cores are short.
+    const int threads = threads::HelperThreads(kMaxBuildThreads);
+    j->worker = std::thread([j, w, settings, threads] {
+        threads::YieldToFrames();
+        j->built = BuildNavParts(j->geometry, settings, &w->compressor, &w->alloc, &w->areaFlags, j->parts, threads, true);
     });
     pending_ = std::move(job);
 }

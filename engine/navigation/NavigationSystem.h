@@ -13,6 +13,9 @@
 //
 // A scene load only gathers the geometry (on the main thread) and leaves
 // the build to a worker thread, so a level starts without waiting for it.
+// The build spreads over all the process's cores but one, which stays the
+// main thread's, and its threads run below the main thread's priority
+// (engine/core/Threads.h): the frames meanwhile keep their time.
 // The build is joined at its first use: anything that reads the mesh or
 // an agent's place on it (HasNavMesh, the NavMesh queries, World(),
 // TileCount, an agent's SetDestination, Warp, NextPosition, IsOnNavMesh,

@@ -5,6 +5,7 @@
 #include "engine/render/SystemInfo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <thread>
 #include <sys/utsname.h>
@@ -74,6 +75,15 @@ DeviceInfo SystemInfo::Current() {
     d.graphicsMemoryMB = G().memoryMB;
     return d;
 }
+
+bool SystemInfo::IsSoftwareRasteriser(const std::string& rendererName) {
+    std::string name = rendererName;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 int SystemInfo::ProcessorCount() { return Current().processorCount; }
 int SystemInfo::SystemMemorySize() { return Current().systemMemoryMB; }
 int SystemInfo::GraphicsMemorySize() { return Current().graphicsMemoryMB; }

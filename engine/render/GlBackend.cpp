@@ -358,6 +358,7 @@ private:
     std::shared_ptr<DrawListExport> pendingCapture_;
     std::unique_ptr<gl::Capture> capture_;
     GLsync inFlight_ = nullptr;  // the last presented frame's fence
+    bool softwareRaster_ = false;  // Mesa's llvmpipe, softpipe or swrast
 };
 
 bool GlBackend::Init(const WindowOptions& options, std::string& error) {
@@ -369,6 +370,7 @@ bool GlBackend::Init(const WindowOptions& options, std::string& error) {
     }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     SystemInfo::SetGraphics(renderer ? renderer : "OpenGL", 40, 0);
+    softwareRaster_ = SystemInfo::IsSoftwareRasteriser(renderer ? renderer : "");
 
     const uint8_t whitePx[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -1362,7 +1364,12 @@ void GlBackend::Present() {
     // At most one frame in flight: the software rasteriser (and a driver
     // without vsync) would otherwise queue frame after frame, each holding
     // its own copies of the frame's data, and memory and input latency grow
-    // with the queue.
+    // with the queue. On a software rasteriser none stays in flight past
+    // its Present: a window's swap on llvmpipe already waits for the picture
+    // it shows, the offscreen driver's does not, and with the next frame
+    // recorded while this one was drawn llvmpipe held two frames' binned
+    // triangles (20 MB more on a heavy level with shadows). A GPU keeps its
+    // one frame in flight, drawing it while the next is recorded.
     if (inFlight_) {
         glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
         glDeleteSync(inFlight_);
@@ -1370,6 +1377,11 @@ void GlBackend::Present() {
     }
     window_->Swap();
     inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (softwareRaster_ && inFlight_) {
+        glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+        glDeleteSync(inFlight_);
+        inFlight_ = nullptr;
+    }
     if (++frames_ % 120 == 0) CollectGarbage();
     const int cap = window_->FrameCap();
     // With vsync the display paces the frames; a cap below the usual

@@ -42,6 +42,11 @@ public:
     static void SetGraphics(const std::string& deviceName, int shaderLevel, int memoryMB);
     static void Override(const DeviceInfo& info);
     static void ClearOverride();
+
+    // Whether a GL_RENDERER name is one of Mesa's CPU rasterisers (llvmpipe,
+    // softpipe, swrast): they draw a frame on the CPU from triangles binned
+    // in main memory, so a frame left in flight costs memory, not GPU time.
+    static bool IsSoftwareRasteriser(const std::string& rendererName);
 };
 
 }  // namespace engine

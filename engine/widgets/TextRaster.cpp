@@ -181,13 +181,13 @@ TextRaster::TextRaster() : impl_(std::make_unique<Impl>()) {
 }
 
 TextRaster::~TextRaster() {
-    cache_.clear();
+    ClearCache();
     impl_->CloseFonts();
     if (impl_->ttfInit) TTF_Quit();
 }
 
 void TextRaster::SetFontPath(const std::string& path, int faceIndex) {
-    cache_.clear();
+    ClearCache();
     impl_->CloseFonts();
     impl_->path = path;
     impl_->face = faceIndex;
@@ -213,10 +213,10 @@ int TextRaster::MeasureWidth(const std::string& utf8, int pixelSize) {
 
 std::shared_ptr<const TextLine> TextRaster::Line(const std::string& text, int pixelSize) {
     std::string key = std::to_string(pixelSize) + '\x1f' + text;
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    if (cache_.size() >= kCacheSoftLimit)
-        for (auto it = cache_.begin(); it != cache_.end();)
-            it = it->second.use_count() == 1 ? cache_.erase(it) : std::next(it);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.lastUse = ++useClock_;
+        return it->second.line;
+    }
 
     auto line = std::make_shared<TextLine>();
     TTF_Font* f = impl_->Font(pixelSize);
@@ -248,8 +248,34 @@ std::shared_ptr<const TextLine> TextRaster::Line(const std::string& text, int pi
         }
         if (s) SDL_FreeSurface(s);
     }
-    cache_[key] = line;
+    const size_t bytes = static_cast<size_t>(line->width) * static_cast<size_t>(line->height) * 4;
+    cache_[key] = Cached{line, ++useClock_, bytes};
+    cacheBytes_ += bytes;
+    if (cacheBytes_ > bytesAtTrim_ + kUnusedBytes / 2 || cache_.size() > kCacheSoftLimit) TrimCache();
     return line;
+}
+
+void TextRaster::TrimCache() {
+    // Called with the new line already held by its caller, so it counts as used.
+    std::vector<decltype(cache_)::iterator> unused;
+    size_t unusedBytes = 0;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->second.line.use_count() == 1) {
+            unused.push_back(it);
+            unusedBytes += it->second.bytes;
+        }
+    const bool tooMany = cache_.size() > kCacheSoftLimit;
+    if (unusedBytes > kUnusedBytes || tooMany) {
+        std::sort(unused.begin(), unused.end(),
+                  [](const auto& a, const auto& b) { return a->second.lastUse < b->second.lastUse; });
+        for (auto it : unused) {
+            if (unusedBytes <= kUnusedBytes / 2 && cache_.size() <= kCacheSoftLimit / 2) break;
+            unusedBytes -= it->second.bytes;
+            cacheBytes_ -= it->second.bytes;
+            cache_.erase(it);
+        }
+    }
+    bytesAtTrim_ = cacheBytes_;
 }
 
 TextLayout TextRaster::Layout(const std::string& utf8, int pixelSize, int wrapWidth, int spacing) {

@@ -12,6 +12,7 @@
 // draws nothing. QR_FONT in the environment names the font file to use.
 #include "engine/render/Texture2D.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <string>
@@ -48,20 +49,34 @@ public:
     int MeasureWidth(const std::string& utf8, int pixelSize);
     bool HasGlyph(char32_t codepoint);
 
-    // Lines held only by the cache (no label uses them) are dropped when
-    // the cache grows past this many entries.
+    // The cache keeps lines no label uses any more (a menu closed and
+    // opened again draws at once), up to kUnusedBytes of their pixels:
+    // past that the least recently used go, down to half of it. Lines a
+    // label holds are never dropped. kCacheSoftLimit entries also trims.
     static constexpr size_t kCacheSoftLimit = 2048;
+    static constexpr size_t kUnusedBytes = 2u << 20;
     size_t CacheSize() const { return cache_.size(); }
-    void ClearCache() { cache_.clear(); }
+    // Pixel bytes of every cached line, held by a label or not.
+    size_t CacheBytes() const { return cacheBytes_; }
+    void ClearCache() { cache_.clear(); cacheBytes_ = 0; }
 
     ~TextRaster();
 
 private:
     TextRaster();
     struct Impl;
+    struct Cached {
+        std::shared_ptr<const TextLine> line;
+        uint64_t lastUse = 0;
+        size_t bytes = 0;
+    };
     std::shared_ptr<const TextLine> Line(const std::string& text, int pixelSize);
+    void TrimCache();
     std::unique_ptr<Impl> impl_;
-    std::unordered_map<std::string, std::shared_ptr<const TextLine>> cache_;
+    std::unordered_map<std::string, Cached> cache_;
+    size_t cacheBytes_ = 0;
+    size_t bytesAtTrim_ = 0;  // cacheBytes_ after the last trim
+    uint64_t useClock_ = 0;
 };
 
 }  // namespace engine

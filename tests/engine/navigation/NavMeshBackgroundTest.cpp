@@ -2,6 +2,8 @@
 // use: what the game sees must not depend on how fast the worker was.
 #include "NavigationFixture.h"
 
+#include <sched.h>
+
 namespace nav_test {
 namespace {
 
@@ -74,6 +76,34 @@ TEST_F(BackgroundBuildTest, AgentsAndObstaclesAddedDuringTheBuildActAsOnAMeshBui
     same(atOnce.freed, later.freed, "freed path");
     same(atOnce.walked, later.walked, "agent's walk");
     EXPECT_GT(atOnce.walked.back().x, atOnce.walked.front().x) << "it walked";
+}
+
+// On one core the background build has one thread (the frames keep the
+// rest, here nothing): the mesh is the one every core builds by hand.
+TEST_F(BackgroundBuildTest, ABuildOnOneCoreMakesTheMeshOfABuildOnAll) {
+    LoadLevel(3);
+    ASSERT_TRUE(nav.Build());  // by hand, on every core
+    const int tiles = nav.TileCount();
+    const std::vector<Vector3> all = Across();
+    ASSERT_FALSE(all.empty());
+
+    cpu_set_t own, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &own)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    Load(3, "Pinned");
+    ASSERT_TRUE(nav.BuildPending());
+    const std::vector<Vector3> pinned = Across();
+    sched_setaffinity(0, sizeof own, &own);
+
+    EXPECT_EQ(nav.TileCount(), tiles);
+    ASSERT_EQ(pinned.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_LT(Vector3::Distance(all[i], pinned[i]), 1e-5f) << i;
 }
 
 TEST_F(BackgroundBuildTest, TheLaterOfTwoLoadsWins) {

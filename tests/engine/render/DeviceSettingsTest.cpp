@@ -37,4 +37,21 @@ TEST(DeviceSettingsTest, MeasuredValuesAreSaneAndOverridesWinWhole) {
     EXPECT_NE(SystemInfo::GraphicsDeviceName(), "adreno 205");
 }
 
+TEST(DeviceSettingsTest, MesasCpuRasterisersAreToldFromGpus) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa DRI swrast", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"Adreno (TM) 640", false},
+        {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SystemInfo::IsSoftwareRasteriser(c.renderer), c.software) << c.renderer;
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <fstream>
 
 using namespace engine;
@@ -69,6 +72,34 @@ TEST(TextRaster, EqualLinesShareOneCachedTexture) {
     EXPECT_EQ(a.lines[0]->texture, b.lines[0]->texture);
     TextLayout c = t.Layout("Continue", 30, 0);
     EXPECT_NE(a.lines[0]->texture, c.lines[0]->texture) << "another size is another line";
+}
+
+// A long session lays out ever new lines (credits, slider values, four
+// languages): the pixels kept for lines nobody shows stay bounded, the
+// least recently used go first and a line a label holds is never dropped.
+TEST(TextRaster, TheCacheKeepsABoundedAmountOfUnusedLinesDroppingTheOldestFirst) {
+    TextRaster& t = TextRaster::Instance();
+    t.ClearCache();
+    TextLayout held = t.Layout("Held by a label", 40, 0);
+    const auto heldTexture = held.lines[0]->texture;
+    std::weak_ptr<Texture2D> recent = t.Layout("Reused often", 40, 0).lines[0]->texture;
+    std::weak_ptr<Texture2D> old = t.Layout("Shown once", 40, 0).lines[0]->texture;
+    ASSERT_FALSE(recent.expired()) << "an unused line stays cached at first";
+    ASSERT_FALSE(old.expired());
+    size_t most = 0;
+    for (int i = 0; i < 3000; ++i) {
+        t.Layout("Line number " + std::to_string(i), 40, 0);
+        if (i % 5 == 0) t.Layout("Reused often", 40, 0);
+        most = std::max(most, t.CacheBytes());
+    }
+    const size_t heldBytes = static_cast<size_t>(held.lines[0]->width) * held.lines[0]->height * 4;
+    EXPECT_LE(most, heldBytes + 2 * TextRaster::kUnusedBytes);
+    EXPECT_GT(most, TextRaster::kUnusedBytes / 2) << "unused lines are kept up to the budget";
+    EXPECT_TRUE(old.expired()) << "the least recently used line goes";
+    EXPECT_FALSE(recent.expired()) << "a line laid out again lately stays";
+    EXPECT_EQ(t.Layout("Held by a label", 40, 0).lines[0]->texture, heldTexture);
+    t.ClearCache();
+    EXPECT_EQ(t.CacheBytes(), 0u);
 }
 
 }  // namespace
