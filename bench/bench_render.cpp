@@ -8,15 +8,25 @@
 // ratio engine fps / bare fps; `ratio` is the median of the pairs, so a
 // machine whose speed drifts during the run still compares like with
 // like. The table at the end repeats the medians.
+//
+// A third loop replays the engine's own frame with bare calls
+// (DrawListReplay.h: the same programs, buffers and state, without the
+// engine's bookkeeping). `replay_ratio` (engine / replay) is the cost of the
+// engine's CPU side alone; `shader_ratio` (replay / bare) what the engine's
+// programs and state cost the rasteriser over the bare loop's.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawListExport.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+
+#include "DrawListReplay.h"
+#include "ThreadCpu.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -27,11 +37,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <vector>
 
 using namespace engine;
+using bench_cpu::ThreadCpuSeconds;
 
 namespace {
 
@@ -40,7 +50,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 const Color kColours[4] = {{0.8f, 0.3f, 0.3f}, {0.3f, 0.8f, 0.3f}, {0.3f, 0.4f, 0.9f}, {0.8f, 0.8f, 0.7f}};
 
 struct Result {
-    double engineFps = 0, bareFps = 0, ratio = 0;
+    double engineFps = 0, bareFps = 0, ratio = 0, replayRatio = 0;
 };
 std::map<int, Result>& Results() {
     static std::map<int, Result> m;
@@ -252,12 +262,6 @@ struct BareCubes {
     }
 };
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
 // Frames a second of `frame` over `seconds`; `cpuMs` gets this thread's
 // CPU time a frame (the API calls, the driver's vertex work and, for the
 // engine, its own bookkeeping; the rasteriser's threads are not in it).
@@ -289,29 +293,48 @@ void BM_LitCubes(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) bare.Frame();
     SDL_GL_MakeCurrent(eng.window, eng.context);
     for (int i = 0; i < 5; ++i) eng.Frame();
-    std::vector<double> engineFps, bareFps, ratios, engineCpu, bareCpu;
+    auto frame = std::make_shared<DrawListExport>();
+    eng.render->CaptureNextFrame(frame);
+    eng.Frame();
+    bench_replay::DrawListReplay replay;
+    std::string error;
+    if (!frame->complete || !replay.Open(*frame, error)) return state.SkipWithError(("no replay: " + error).c_str());
+    SDL_Window* replayWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext replayContext = SDL_GL_GetCurrentContext();
+    for (int i = 0; i < 5; ++i) replay.Frame();
+    SDL_GL_MakeCurrent(eng.window, eng.context);
+    std::vector<double> engineFps, bareFps, ratios, engineCpu, bareCpu, replayCpu, replayRatios, shaderRatios;
     for (auto _ : state) {
         for (int p = 0; p < pairs; ++p) {
             SDL_GL_MakeCurrent(eng.window, eng.context);
             const double e = Burst(burst, [&] { eng.Frame(); }, engineCpu);
             SDL_GL_MakeCurrent(bare.window, bare.context);
             const double b = Burst(burst, [&] { bare.Frame(); }, bareCpu);
+            SDL_GL_MakeCurrent(replayWindow, replayContext);
+            const double r = Burst(burst, [&] { replay.Frame(); }, replayCpu);
             engineFps.push_back(e);
             bareFps.push_back(b);
             ratios.push_back(b > 0 ? e / b : 0);
+            replayRatios.push_back(r > 0 ? e / r : 0);
+            shaderRatios.push_back(b > 0 ? r / b : 0);
         }
         state.SetIterationTime(1.0 / std::max(Median(engineFps), 1e-9));
     }
     SDL_GL_MakeCurrent(eng.window, eng.context);
     Result& r = Results()[n];
-    r = {Median(engineFps), Median(bareFps), Median(ratios)};
+    r = {Median(engineFps), Median(bareFps), Median(ratios), Median(replayRatios)};
     state.counters["engine_fps"] = r.engineFps;
     state.counters["bare_fps"] = r.bareFps;
     state.counters["ratio"] = r.ratio;
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["engine_cpu_ms"] = Median(engineCpu);
     state.counters["bare_cpu_ms"] = Median(bareCpu);
+    state.counters["replay_cpu_ms"] = Median(replayCpu);
+    state.counters["replay_ratio"] = Median(replayRatios);
+    state.counters["shader_ratio"] = Median(shaderRatios);
     state.counters["drawCalls"] = eng.render->Stats().drawCalls;
+    // The replay goes first, with its own context current.
+    SDL_GL_MakeCurrent(replayWindow, replayContext);
 }
 
 BENCHMARK(BM_LitCubes)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -323,7 +346,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%8s %12s %12s %8s\n", "cubes", "engine fps", "bare fps", "ratio");
-    for (auto& [n, r] : Results()) std::printf("%8d %12.1f %12.1f %8.2f\n", n, r.engineFps, r.bareFps, r.ratio);
+    std::printf("\n%8s %12s %12s %8s %14s\n", "cubes", "engine fps", "bare fps", "ratio", "replay ratio");
+    for (auto& [n, r] : Results())
+        std::printf("%8d %12.1f %12.1f %8.2f %14.2f\n", n, r.engineFps, r.bareFps, r.ratio, r.replayRatio);
     return 0;
 }

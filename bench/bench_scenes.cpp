@@ -16,6 +16,9 @@
 //   ratio engine fps / bare fps; `ratio` is the median of the pairs.
 //   reported time   the engine's median frame
 //   engine_fps, bare_fps   medians over the bursts
+//   engine_cpu_ms, bare_cpu_ms   the main thread's CPU time a frame (median
+//                   over the bursts): API calls, the driver's vertex work,
+//                   and for the engine its logic and render bookkeeping
 //   draws           draw calls in the captured frame (clears not counted)
 //
 // BM_FramePacing/Level-1-1, BM_FramePacing/heavy-Level-4-2, BM_FramePacing/heavy-Level-4-3-side
@@ -30,11 +33,15 @@
 // Modes for memory figures (bench/memory.sh runs them under /usr/bin/time):
 //   bench_scenes --capture LEVEL FILE [--heavy]   writes the captured frame
 //   bench_scenes --replay FILE SECONDS            a bare window replaying it
+// For a profile of the engine's own frame (perf record on it):
+//   bench_scenes --profile LEVEL SECONDS [--heavy]  the settled level's frames
+//                                                   only, nothing replayed
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include "DrawListReplay.h"
 #include "GameRun.h"
+#include "ThreadCpu.h"
 #include "engine/render/DrawListExport.h"
 #include "engine/render/RenderSystem.h"
 
@@ -148,9 +155,11 @@ void BM_SceneRender(benchmark::State& state, const Scene& s) {
     SDL_Window* bareWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext bareContext = SDL_GL_GetCurrentContext();
 
-    // Fps of `frameFn` over a burst; each frame's time into `times`.
-    auto runBurst = [&](auto frameFn, std::vector<double>& times) {
+    // Fps of `frameFn` over a burst; each frame's time into `times`, the
+    // main thread's CPU time a frame into `cpuMs`.
+    auto runBurst = [&](auto frameFn, std::vector<double>& times, std::vector<double>& cpuMs) {
         auto start = Clock::now();
+        const double cpu0 = bench_cpu::ThreadCpuSeconds();
         int n = 0;
         while (Seconds(start, Clock::now()) < burst) {
             auto t0 = Clock::now();
@@ -158,18 +167,19 @@ void BM_SceneRender(benchmark::State& state, const Scene& s) {
             times.push_back(Seconds(t0, Clock::now()));
             ++n;
         }
+        cpuMs.push_back((bench_cpu::ThreadCpuSeconds() - cpu0) * 1e3 / std::max(n, 1));
         return n / Seconds(start, Clock::now());
     };
-    std::vector<double> engineFps, bareFps, ratios, engineTimes, bareTimes;
+    std::vector<double> engineFps, bareFps, ratios, engineTimes, bareTimes, engineCpu, bareCpu;
     for (int warm = 0; warm < 10; ++warm) bare.Frame();
     SDL_GL_MakeCurrent(gameWindow, gameContext);
     for (int warm = 0; warm < 10; ++warm) run.Frame([] { glFinish(); });
     for (auto _ : state) {
         for (int p = 0; p < pairs; ++p) {
             SDL_GL_MakeCurrent(gameWindow, gameContext);
-            double e = runBurst([&] { run.Frame([] { glFinish(); }); }, engineTimes);
+            double e = runBurst([&] { run.Frame([] { glFinish(); }); }, engineTimes, engineCpu);
             SDL_GL_MakeCurrent(bareWindow, bareContext);
-            double b = runBurst([&] { bare.Frame(); }, bareTimes);
+            double b = runBurst([&] { bare.Frame(); }, bareTimes, bareCpu);
             engineFps.push_back(e);
             bareFps.push_back(b);
             ratios.push_back(b > 0 ? e / b : 0);
@@ -183,6 +193,8 @@ void BM_SceneRender(benchmark::State& state, const Scene& s) {
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["engine_median_ms"] = Median(engineTimes) * 1e3;
     state.counters["bare_median_ms"] = Median(bareTimes) * 1e3;
+    state.counters["engine_cpu_ms"] = Median(engineCpu);
+    state.counters["bare_cpu_ms"] = Median(bareCpu);
     state.counters["draws"] = frame->DrawCount();
     state.counters["log_errors"] = run.errors;
 }
@@ -230,23 +242,47 @@ void BM_FramePacing(benchmark::State& state, const Scene& s) {
     state.counters["log_errors"] = run.errors;
 }
 
-int CaptureMode(const std::string& level, const std::string& file, bool heavy) {
+// Enters `level` in a windowed run, waits for the girl to stand and hands
+// the run to `fn`; 1 (and the reason, after `mode`) when that fails.
+template <class Fn>
+int WithSettledLevel(const std::string& level, bool heavy, const char* mode, Fn fn) {
     Scene s{level, level, heavy};
     std::vector<std::string> extra;
     if (heavy) extra.push_back(HeavyLevels());
     engine::WindowOptions w = BenchWindow(false);
     GameRun run(RealContent(), extra, &w);
     if (std::string why = Settle(run, s, false); !why.empty()) {
-        std::fprintf(stderr, "capture: %s\n", why.c_str());
+        std::fprintf(stderr, "%s: %s\n", mode, why.c_str());
         return 1;
     }
-    auto frame = CaptureFrame(run);
-    if (!frame->complete || !frame->Save(file)) {
-        std::fprintf(stderr, "capture: could not capture or write %s\n", file.c_str());
-        return 1;
-    }
-    std::printf("captured %d draws into %s\n", frame->DrawCount(), file.c_str());
-    return 0;
+    return fn(run);
+}
+
+int CaptureMode(const std::string& level, const std::string& file, bool heavy) {
+    return WithSettledLevel(level, heavy, "capture", [&](GameRun& run) {
+        auto frame = CaptureFrame(run);
+        if (!frame->complete || !frame->Save(file)) {
+            std::fprintf(stderr, "capture: could not capture or write %s\n", file.c_str());
+            return 1;
+        }
+        std::printf("captured %d draws into %s\n", frame->DrawCount(), file.c_str());
+        return 0;
+    });
+}
+
+int ProfileMode(const std::string& level, double seconds, bool heavy) {
+    return WithSettledLevel(level, heavy, "profile", [&](GameRun& run) {
+        auto start = Clock::now();
+        const double cpu0 = bench_cpu::ThreadCpuSeconds();
+        int n = 0;
+        while (Seconds(start, Clock::now()) < seconds) {
+            run.Frame([] { glFinish(); });
+            ++n;
+        }
+        std::printf("%d frames, %.1f fps, main thread %.3f ms CPU a frame\n", n, n / Seconds(start, Clock::now()),
+                    (bench_cpu::ThreadCpuSeconds() - cpu0) * 1e3 / std::max(n, 1));
+        return 0;
+    });
 }
 
 int ReplayMode(const std::string& file, double seconds) {
@@ -279,6 +315,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (argc >= 4 && std::strcmp(argv[1], "--capture") == 0)
         return CaptureMode(argv[2], argv[3], argc >= 5 && std::strcmp(argv[4], "--heavy") == 0);
+    if (argc >= 4 && std::strcmp(argv[1], "--profile") == 0)
+        return ProfileMode(argv[2], std::atof(argv[3]), argc >= 5 && std::strcmp(argv[4], "--heavy") == 0);
     if (argc >= 4 && std::strcmp(argv[1], "--replay") == 0) return ReplayMode(argv[2], std::atof(argv[3]));
     for (const Scene& s : kScenes)
         benchmark::RegisterBenchmark(("BM_SceneRender/" + s.label).c_str(), [&s](benchmark::State& st) { BM_SceneRender(st, s); })

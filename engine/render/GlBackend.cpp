@@ -98,8 +98,22 @@ struct DrawItem {
     uint32_t sub;
     bool mirrored;
     float distance;
-    uint32_t model;  // index into the frame's model matrices
+    uint32_t model;  // index into the frame's drawables
     uint32_t materialId;
+};
+
+// A renderer as this frame draws it, gathered once at the frame's first
+// camera (again only if a renderer starts or stops drawing in between, as a
+// camera's post-render hook may make one do): every camera and the shadow
+// pass read these instead of asking each renderer again.
+struct Drawable {
+    Renderer* renderer;
+    GpuMesh* mesh;  // nullptr: nothing to draw (for this camera)
+    Matrix4x4 model;
+    Bounds bounds;  // world space
+    uint32_t layerBit;
+    bool mirrored;
+    bool facesCamera;  // mesh asked again for each camera
 };
 
 
@@ -204,14 +218,39 @@ GLuint Link(const std::string& vs, const std::string& fs, const std::string& wha
     return p;
 }
 
-void SetInstanceAttribs(GLuint instanceVbo, size_t byteOffset) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+// The model matrix's four columns, one per instance. A mesh's vertex array
+// has them enabled with their divisor from its creation (EnableInstanceAttribs);
+// each draw only points them at its run of the instance buffer.
+void EnableInstanceAttribs() {
     for (int i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(4 + i);
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
-                              reinterpret_cast<const void*>(byteOffset + sizeof(float) * 4 * i));
         glVertexAttribDivisor(4 + i, 1);
     }
+}
+
+void SetInstanceAttribs(GLuint instanceVbo, size_t byteOffset) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (int i = 0; i < 4; ++i)
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                              reinterpret_cast<const void*>(byteOffset + sizeof(float) * 4 * i));
+}
+
+// What the scene pass last bound to texture units 0-3, so a material that
+// shares a texture with the one before binds nothing. Forgotten whenever
+// other code may have bound textures (any pass but the scene's own loop).
+struct TextureUnits {
+    GLuint texture[4];
+    GLuint sampler[4];
+    int active;
+    void Forget() {
+        for (int i = 0; i < 4; ++i) texture[i] = sampler[i] = ~0u;
+        active = -1;
+    }
+};
+
+// The fixed-function state a batch needs, packed to compare with the last.
+uint32_t StateBits(const Shader& s, bool mirrored) {
+    return static_cast<uint32_t>(s.Blend()) | (s.ZWrite() ? 1u << 4 : 0) | (s.CullBack() ? 1u << 5 : 0) | (mirrored ? 1u << 6 : 0);
 }
 
 void SetVertexAttribs() {
@@ -281,6 +320,11 @@ private:
     bool RenderShadowMap(Camera& cam, const Light& light, int mask, const Bounds& receivers);
     void EnsureShadowMap();
     void CollectLights(Camera& cam);
+    // drawables_ for this render step (once), then the camera-facing ones
+    // again for `cam`.
+    void GatherDrawables();
+    void RefreshCameraFacing();
+    void SetMesh(Drawable& d, const std::shared_ptr<Mesh>& mesh);
     void CollectGarbage();
 
     std::unique_ptr<SdlWindow> window_;
@@ -318,7 +362,11 @@ private:
     bool shadowSoft_ = false;
     std::shared_ptr<Material> fallback_;
     std::vector<DrawItem> items_;
-    std::vector<Matrix4x4> models_;
+    std::vector<Drawable> drawables_;
+    uint64_t renderStep_ = 0, drawablesStep_ = ~0ull;  // BeginFrame count; drawables_ made in
+    uint64_t drawablesChanges_ = 0;                     // Renderer::DrawingChanges() then
+    std::vector<const Light*> pointLights_;
+    TextureUnits units_;
     // Draw order: items_ sorted by key. The renderers come in the same
     // order frame after frame, so while the keys match the last frame's
     // the last order stands and nothing is sorted.
@@ -546,6 +594,7 @@ GpuMesh* GlBackend::Upload(const std::shared_ptr<Mesh>& mesh) {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         SetVertexAttribs();
+        EnableInstanceAttribs();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBindVertexArray(0);
     }
@@ -638,6 +687,7 @@ GLuint GlBackend::TextureFor(const Texture2D* tex) {
         h = nh;
         data = px.data();
     }
+    units_.Forget();  // bound on whichever unit is active
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
@@ -713,6 +763,7 @@ void GlBackend::SetViewport(RenderTexture* rt, const Rect& r, bool whole) {
 
 void GlBackend::BeginFrame(bool clearScreen) {
     ++frameStamp_;
+    ++renderStep_;
     if (pendingCapture_) capture_ = std::make_unique<gl::Capture>(std::move(pendingCapture_), sources_);
     int w, h;
     window_->DrawableSize(w, h);
@@ -751,18 +802,19 @@ void GlBackend::UploadSortedInstances() {
     if (!at) {
         // No mapping: the copy goes through glBufferSubData instead.
         sortedModels_.clear();
-        for (uint32_t k : order_) sortedModels_.push_back(models_[items_[k].model]);
+        for (uint32_t k : order_) sortedModels_.push_back(drawables_[items_[k].model].model);
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sortedModels_.data());
         return;
     }
     auto* out = static_cast<Matrix4x4*>(at);
-    for (uint32_t k : order_) *out++ = models_[items_[k].model];
+    for (uint32_t k : order_) *out++ = drawables_[items_[k].model].model;
     glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
 void GlBackend::CollectLights(Camera& cam) {
     const Light* dir = nullptr;
-    std::vector<const Light*> points;
+    std::vector<const Light*>& points = pointLights_;
+    points.clear();
     const uint32_t camLayerBits = static_cast<uint32_t>(cam.cullingMask);
     for (const Light* l : Light::All()) {
         if (!l->ShouldLight() || l->intensity <= 0) continue;
@@ -857,26 +909,21 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask, const
     casters_.clear();
     casterInstances_.clear();
     float casterMinZ = mn.z;
-    for (Renderer* r : Renderer::All()) {
-        if (!r->castShadows || !r->ShouldDraw()) continue;
-        if (!((static_cast<uint32_t>(mask) >> r->Owner()->Layer()) & 1u)) continue;
-        const std::shared_ptr<Mesh>& mesh = r->DrawMesh();
-        if (!mesh || mesh->vertices.empty()) continue;
-        Matrix4x4 model = r->RenderMatrix();
-        Bounds lb = TransformBounds(TransformBounds(mesh->LocalBounds(), model), lightView);
+    for (const Drawable& d : drawables_) {
+        if (!d.mesh || !d.renderer->castShadows || !(d.layerBit & static_cast<uint32_t>(mask))) continue;
+        Bounds lb = TransformBounds(d.bounds, lightView);
         // Beyond the window's sides, or wholly past the region along the
         // light, a caster darkens nothing that is seen.
         if (lb.Max().x < mn.x || lb.Min().x > mx.x || lb.Max().y < mn.y || lb.Min().y > mx.y || lb.Min().z > mx.z) continue;
         casterMinZ = std::min(casterMinZ, lb.Min().z);
-        GpuMesh* g = Upload(mesh);
-        const bool mirrored = Mirrored(model);
-        for (uint32_t s = 0; s < g->subs.size(); ++s) {
-            const Material* mat = r->sharedMaterials.empty() ? nullptr : r->sharedMaterials[std::min<size_t>(s, r->sharedMaterials.size() - 1)].get();
+        const auto& mats = d.renderer->sharedMaterials;
+        for (uint32_t s = 0; s < d.mesh->subs.size(); ++s) {
+            const Material* mat = mats.empty() ? nullptr : mats[std::min<size_t>(s, mats.size() - 1)].get();
             if (!mat) mat = fallback_.get();
             // Blended and additive surfaces cast no shadow.
             if (mat->RenderQueue() >= kQueueFirstTransparent) continue;
             const bool cull = mat->GetShader()->CullBack();
-            casters_.push_back({g, s, cull, cull && mirrored, model});
+            casters_.push_back({d.mesh, s, cull, cull && d.mirrored, d.model});
         }
     }
     if (casters_.empty()) return false;
@@ -963,11 +1010,19 @@ void GlBackend::SetMaterialUniforms(Program& p, const Material& m, GLuint overri
     int has[4];
     for (int i = 0; i < 4; ++i) {
         glUniform4f(p.uST[i], u.textureST[i].x, u.textureST[i].y, u.textureST[i].z, u.textureST[i].w);
-        glActiveTexture(GL_TEXTURE0 + i);
         GLuint tex = (i == 0 && overrideTex0) ? overrideTex0 : TextureFor(u.textures[i]);
         has[i] = tex != white_;
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glBindSampler(i, overrideTex0 ? samplerClamp_ : samplerRepeat_);
+        const GLuint sampler = overrideTex0 ? samplerClamp_ : samplerRepeat_;
+        if (units_.texture[i] != tex) {
+            if (units_.active != i) glActiveTexture(GL_TEXTURE0 + i);
+            units_.active = i;
+            glBindTexture(GL_TEXTURE_2D, tex);
+            units_.texture[i] = tex;
+        }
+        if (units_.sampler[i] != sampler) {
+            glBindSampler(i, sampler);
+            units_.sampler[i] = sampler;
+        }
     }
     glUniform4i(p.uHasTex, has[0], has[1], has[2], has[3]);
     glUniform4f(p.uP0, u.floats[0], u.floats[1], u.floats[2], u.floats[3]);
@@ -997,6 +1052,38 @@ void GlBackend::ApplyState(const Shader& s, bool mirrored) {
     }
 }
 
+void GlBackend::SetMesh(Drawable& d, const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->vertices.empty()) {
+        d.mesh = nullptr;
+        return;
+    }
+    d.mesh = Upload(mesh);
+    d.bounds = TransformBounds(mesh->LocalBounds(), d.model);
+}
+
+void GlBackend::GatherDrawables() {
+    if (drawablesStep_ == renderStep_ && drawablesChanges_ == Renderer::DrawingChanges()) return;
+    drawablesStep_ = renderStep_;
+    drawablesChanges_ = Renderer::DrawingChanges();
+    drawables_.clear();
+    for (Renderer* r : Renderer::Drawing()) {
+        Drawable d;
+        d.renderer = r;
+        d.facesCamera = r->FacesCamera();
+        d.layerBit = 1u << (static_cast<uint32_t>(r->Owner()->Layer()) & 31u);
+        d.model = r->RenderMatrix();
+        d.mirrored = Mirrored(d.model);
+        if (d.facesCamera) d.mesh = nullptr;  // each camera asks for its own
+        else SetMesh(d, r->DrawMesh());
+        if (d.mesh || d.facesCamera) drawables_.push_back(d);
+    }
+}
+
+void GlBackend::RefreshCameraFacing() {
+    for (Drawable& d : drawables_)
+        if (d.facesCamera) SetMesh(d, d.renderer->DrawMesh());
+}
+
 void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, RenderStats& stats) {
     ++frameStamp_;  // frame uniforms are per camera
     view_ = cam.WorldToCameraMatrix();
@@ -1005,8 +1092,9 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     CollectLights(cam);
 
     // Visible renderers into draw items.
+    GatherDrawables();
+    RefreshCameraFacing();
     items_.clear();
-    models_.clear();
     lastKeyMaterial_ = nullptr;  // keys depend on this camera's lights
     gl::Plane planes[6];
     gl::FrustumPlanes(proj_ * view_, planes);
@@ -1015,17 +1103,15 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     // Seen surfaces that take the sun's shadow: the shadow map covers them.
     Bounds receivers;
     bool haveReceivers = false;
-    for (Renderer* r : Renderer::All()) {
-        if (!r->ShouldDraw() || !((mask >> r->Owner()->Layer()) & 1u)) continue;
-        const std::shared_ptr<Mesh>& mesh = r->DrawMesh();
-        if (!mesh || mesh->vertices.empty()) continue;
-        Matrix4x4 model = r->RenderMatrix();
-        Bounds wb = TransformBounds(mesh->LocalBounds(), model);
+    for (uint32_t index = 0; index < drawables_.size(); ++index) {
+        const Drawable& d = drawables_[index];
+        if (!d.mesh || !(d.layerBit & mask)) continue;
+        const Bounds& wb = d.bounds;
         if (!Visible(planes, wb)) continue;
-        GpuMesh* g = Upload(mesh);
+        const Renderer* r = d.renderer;
+        GpuMesh* g = d.mesh;
         ++stats.objects;
-        models_.push_back(model);
-        const bool mirrored = Mirrored(model);
+        const bool mirrored = d.mirrored;
         const float dist = Vector3::Dot(wb.center - camPos, camFwd);
         for (uint32_t s = 0; s < g->subs.size(); ++s) {
             const Material* mat = nullptr;
@@ -1045,8 +1131,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
                 else receivers = wb;
                 haveReceivers = true;
             }
-            items_.push_back({mat->RenderQueue(), key.Hash(), key, mat, g, s, mirrored, dist,
-                              static_cast<uint32_t>(models_.size() - 1), mat->Id()});
+            items_.push_back({mat->RenderQueue(), key.Hash(), key, mat, g, s, mirrored, dist, index, mat->Id()});
         }
     }
     if (shadowLight_ && haveReceivers) shadowsOn_ = RenderShadowMap(cam, *shadowLight_, cam.cullingMask, receivers);
@@ -1101,6 +1186,8 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     Program* current = nullptr;
     uint32_t currentHash = ~0u;
     const Material* currentMat = nullptr;
+    uint32_t currentState = ~0u;
+    units_.Forget();
     for (size_t i = 0; i < order_.size();) {
         const DrawItem& a = items_[order_[i]];
         size_t j = i + 1;
@@ -1119,7 +1206,11 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
                 SetMaterialUniforms(*current, *a.material, 0);
                 currentMat = a.material;
             }
-            ApplyState(*a.material->GetShader(), a.mirrored);
+            const Shader& shader = *a.material->GetShader();
+            if (const uint32_t bits = StateBits(shader, a.mirrored); bits != currentState) {
+                ApplyState(shader, a.mirrored);
+                currentState = bits;
+            }
             glBindVertexArray(a.mesh->vao);
             SetInstanceAttribs(instanceVbo_, i * sizeof(Matrix4x4));
             auto [first, count] = a.mesh->subs[a.sub];
@@ -1196,6 +1287,7 @@ void GlBackend::DrawLines(Camera& cam, RenderTexture* target, bool whole, const 
     SetViewport(target, cam.rect, whole);
     glUseProgram(p->id);
     SetFrameUniforms(*p);
+    units_.Forget();
     SetMaterialUniforms(*p, mat, 0);
     ApplyState(sh, false);
     glEnable(GL_DEPTH_TEST);
@@ -1242,6 +1334,7 @@ void GlBackend::Blit(RenderTexture* source, RenderTexture* dest, const Rect& des
     }
     glUseProgram(p->id);
     static const std::shared_ptr<Material> copy = Material::Create("Hidden/Blit");
+    units_.Forget();
     SetMaterialUniforms(*p, mat ? *mat : *copy, src->color);
     glBindSampler(0, source->bilinear ? samplerClamp_ : samplerNearest_);
     glBindVertexArray(quadVao_);

@@ -98,6 +98,7 @@ class ParticleSystemRenderer : public Renderer {
 public:
     const std::shared_ptr<Mesh>& DrawMesh() override;
     Matrix4x4 RenderMatrix() const override { return Matrix4x4::Identity(); }
+    bool FacesCamera() const override { return true; }
     // The camera the quads face while drawing (set by the render system).
     static void SetViewCamera(const Camera* camera);
 

@@ -15,6 +15,14 @@ std::vector<Renderer*>& Registry() {
     static std::vector<Renderer*> all;
     return all;
 }
+std::vector<Renderer*>& DrawingList() {
+    static std::vector<Renderer*> drawing;
+    return drawing;
+}
+uint64_t& DrawingChangeCount() {
+    static uint64_t n = 0;
+    return n;
+}
 }  // namespace
 
 Renderer::Renderer() {
@@ -23,6 +31,7 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
+    LeaveDrawing();
     auto& r = Registry();
     r[registryIndex_] = r.back();
     r[registryIndex_]->registryIndex_ = registryIndex_;
@@ -30,6 +39,29 @@ Renderer::~Renderer() {
 }
 
 const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+const std::vector<Renderer*>& Renderer::Drawing() { return DrawingList(); }
+uint64_t Renderer::DrawingChanges() { return DrawingChangeCount(); }
+
+// The engine calls these as the component starts and stops running: enabled,
+// awake and active in the hierarchy; never for objects of asset scenes.
+void Renderer::OnEnable() {
+    if (drawingIndex_ != kNotDrawing) return;
+    drawingIndex_ = DrawingList().size();
+    DrawingList().push_back(this);
+    ++DrawingChangeCount();
+}
+
+void Renderer::OnDisable() { LeaveDrawing(); }
+
+void Renderer::LeaveDrawing() {
+    if (drawingIndex_ == kNotDrawing) return;
+    auto& d = DrawingList();
+    d[drawingIndex_] = d.back();
+    d[drawingIndex_]->drawingIndex_ = drawingIndex_;
+    d.pop_back();
+    drawingIndex_ = kNotDrawing;
+    ++DrawingChangeCount();
+}
 
 const std::shared_ptr<Mesh>& Renderer::NoMesh() {
     static const std::shared_ptr<Mesh> none;

@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,16 +56,33 @@ public:
     virtual Bounds GetBounds();
     // Whether the renderer takes part in drawing now.
     bool ShouldDraw() const;
+    // True while DrawMesh() depends on the camera drawing it (asked again
+    // for each camera rather than once a frame).
+    virtual bool FacesCamera() const { return false; }
 
-    // Every live renderer, for the render backends (unordered).
+    // Every live renderer (unordered).
     static const std::vector<Renderer*>& All();
+    // The renderers that draw: enabled, their object active in the
+    // hierarchy and outside asset scenes (ShouldDraw() holds for each).
+    // Kept up to date by OnEnable / OnDisable, so the render backends walk
+    // only these and no hierarchy; unordered.
+    static const std::vector<Renderer*>& Drawing();
+    // Counts every entry to and exit from Drawing(): a backend holding on
+    // to the list's renderers within a frame asks again when it moved.
+    static uint64_t DrawingChanges();
+
+    void OnEnable() final;
+    void OnDisable() final;
 
 protected:
     Renderer();
     static const std::shared_ptr<Mesh>& NoMesh();
 
 private:
+    void LeaveDrawing();
     size_t registryIndex_;
+    size_t drawingIndex_ = kNotDrawing;
+    static constexpr size_t kNotDrawing = ~size_t{0};
     std::vector<bool> ownCopy_;
 };
 

@@ -82,6 +82,86 @@ TEST_F(GlRenderTest, LitPrimitivesShowTheirColoursWhereTheyStand) {
     EXPECT_NE(front.r, top.r);
 }
 
+TEST_F(GlRenderTest, EachMaterialShowsItsOwnTextureWhenMaterialsShareOrSwapTextures) {
+    Camera* cam = MakeCamera({0, 3, -7}, {0, 0.5f, 0}, {0.1f, 0.1f, 0.2f, 1});
+    MakeSun({50, 30, 0});
+    auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
+        const uint8_t px[16] = {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
+        return Texture2D::Create(2, 2, px);
+    };
+    auto red = solid(255, 0, 0), green = solid(0, 255, 0), blue = solid(0, 0, 255);
+    // Left to right: red, green, red again (a texture the first material
+    // bound), none, blue; five materials, so five binds to tell apart.
+    const std::shared_ptr<Texture2D> textures[] = {red, green, red, nullptr, blue};
+    const float xs[] = {-3.f, -1.5f, 0.f, 1.5f, 3.f};
+    for (int i = 0; i < 5; ++i)
+        Primitive("Cube", {xs[i], 0.5f, 0}, Color::White())->GetComponent<MeshRenderer>()->SharedMaterial()->SetMainTexture(textures[i]);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame == 0 ? "first frame" : "second frame");
+        auto shot = Frame();
+        auto at = [&](int i) { return PixelAt(*shot, cam->WorldToScreenPoint({xs[i], 0.5f, -0.5f})); };
+        EXPECT_TRUE(Reddish(at(0)));
+        EXPECT_TRUE(Greenish(at(1)));
+        EXPECT_TRUE(Reddish(at(2)));
+        const Rgb plain = at(3);
+        EXPECT_TRUE(std::abs(plain.r - plain.g) < 20 && std::abs(plain.g - plain.b) < 20 && plain.r > 60) << "untextured stays white";
+        EXPECT_TRUE(Bluish(at(4)));
+    }
+}
+
+TEST_F(GlRenderTest, BlendingAndWindingFollowEachBatchNotTheFirst) {
+    Camera* cam = MakeCamera({0, 3, -7}, {0, 0.5f, 0}, {0.1f, 0.1f, 0.2f, 1});
+    MakeSun({50, 30, 0});
+    // An opaque green cube seen through a half-transparent red one.
+    Primitive("Cube", {-1.5f, 0.5f, 1.5f}, Color::Green());
+    Primitive("Cube", {-1.5f, 0.5f, 0}, {1, 0, 0, 0.5f}, "Transparent/Diffuse");
+    // Two blue cubes, the second turned inside out by a mirroring scale:
+    // its front faces are still the ones drawn, lit the same.
+    Primitive("Cube", {1, 0.5f, 0}, Color::Blue());
+    Primitive("Cube", {2.5f, 0.5f, 0}, Color::Blue())->GetTransform()->SetLocalScale({-1, 1, 1});
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame == 0 ? "first frame" : "second frame");
+        auto shot = Frame();
+        const Rgb through = PixelAt(*shot, cam->WorldToScreenPoint({-1.5f, 0.5f, -0.5f}));
+        EXPECT_GT(through.r, 60);
+        EXPECT_GT(through.g, 5) << "the green cube shows through (opaque red would have none)";
+        const Rgb plain = PixelAt(*shot, cam->WorldToScreenPoint({1, 0.5f, -0.5f}));
+        const Rgb mirrored = PixelAt(*shot, cam->WorldToScreenPoint({2.5f, 0.5f, -0.5f}));
+        EXPECT_NEAR(mirrored.b, plain.b, 12);
+        const Rgb plainTop = PixelAt(*shot, cam->WorldToScreenPoint({1, 1, 0}));
+        const Rgb mirroredTop = PixelAt(*shot, cam->WorldToScreenPoint({2.5f, 1, 0}));
+        EXPECT_NEAR(mirroredTop.b, plainTop.b, 12);
+    }
+}
+
+// A first camera's post-render hook that takes a cube away before the
+// second camera draws.
+class RemoveOnPostRender : public Component, public PostRenderHook {
+public:
+    SceneObject* victim = nullptr;
+    void OnPostRender(Camera&) override {
+        if (victim) SceneObject::DestroyImmediate(victim);
+        victim = nullptr;
+    }
+};
+
+TEST_F(GlRenderTest, ARendererRemovedBetweenTwoCamerasIsNotDrawnByTheSecond) {
+    Camera* first = MakeCamera({0, 3, -7}, {0, 0.5f, 0}, {0.1f, 0.1f, 0.2f, 1});
+    first->rect = {0, 0, 0.5f, 1};
+    Camera* second = MakeCamera({0, 3, -7}, {0, 0.5f, 0}, {0.1f, 0.1f, 0.2f, 1});
+    second->rect = {0.5f, 0, 0.5f, 1};
+    second->depth = 1;
+    MakeSun({50, 30, 0});
+    SceneObject* cube = Primitive("Cube", {0, 0.5f, 0}, Color::Red());
+    first->Owner()->AddComponent<RemoveOnPostRender>()->victim = cube;
+    auto shot = Frame();
+    const Vector3 left = first->WorldToScreenPoint({0, 0.5f, -0.5f}), right = second->WorldToScreenPoint({0, 0.5f, -0.5f});
+    EXPECT_TRUE(Reddish(PixelAt(*shot, left))) << "drawn before it went";
+    const Rgb after = PixelAt(*shot, right);
+    EXPECT_NEAR(after.r, 25, 3) << "the second camera shows only its background";
+    EXPECT_NEAR(after.b, 51, 3);
+}
+
 TEST_F(GlRenderTest, LinearFogFadesDistantObjectsIntoTheFogColour) {
     Camera* cam = MakeCamera({0, 1, -10}, {0, 1, 0}, {0, 0, 0, 1});
     MakeSun({50, 30, 0});
