@@ -21,7 +21,7 @@
 //                   and for the engine its logic and render bookkeeping
 //   draws           draw calls in the captured frame (clears not counted)
 //
-// BM_FramePacing/Level-1-1, BM_FramePacing/heavy-Level-4-2
+// BM_FramePacing/Level-1-1, BM_FramePacing/heavy-Level-4-2, BM_FramePacing/heavy-Level-4-3-side
 //   The level for 3600 frames (a minute at the 60 fps cap a player has),
 //   the girl walking up and down (W and S held in turn, two seconds each).
 //   frame_* are the times between frame starts (what the screen shows),
@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
-    for (const Scene* s : {&kScenes[0], &kScenes[2]})
+    for (const Scene* s : {&kScenes[0], &kScenes[2], &kScenes[3]})
         benchmark::RegisterBenchmark(("BM_FramePacing/" + s->label).c_str(), [s](benchmark::State& st) { BM_FramePacing(st, *s); })
             ->UseManualTime()
             ->Iterations(1)

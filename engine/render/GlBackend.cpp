@@ -154,6 +154,12 @@ SortKey KeyOf(const DrawItem& d) {
             uint64_t{d.mesh->id} << 32 | uint64_t{d.sub} << 1 | (d.mirrored ? 1u : 0u)};
 }
 
+// Items drawn by one instanced draw call.
+bool SameDraw(const DrawItem& a, const DrawItem& b) {
+    return b.material == a.material && b.mesh == a.mesh && b.sub == a.sub && b.mirrored == a.mirrored &&
+           b.programHash == a.programHash && b.queue == a.queue;
+}
+
 bool Visible(const gl::Plane planes[6], const Bounds& b) {
     for (int i = 0; i < 6; ++i) {
         const gl::Plane& p = planes[i];
@@ -366,6 +372,14 @@ private:
     // the last order stands and nothing is sorted.
     std::vector<SortKey> keys_, lastKeys_;
     std::vector<uint32_t> order_;
+    // Opaque draws nearest first within their program (OrderOpaqueNearFirst).
+    struct Batch {
+        uint32_t begin, end;
+        float nearest;
+    };
+    std::vector<Batch> batches_;
+    std::vector<uint32_t> reordered_;
+    void OrderOpaqueNearFirst();
     // The last mesh and material looked up (runs of one prefab share them).
     const Mesh* lastMesh_ = nullptr;
     GpuMesh* lastGpuMesh_ = nullptr;
@@ -374,7 +388,14 @@ private:
     struct Caster {
         GpuMesh* mesh;
         uint32_t sub;
+        // The light sees only the faces its material draws: culled ones
+        // lie behind the front faces of a closed mesh and change no texel.
+        bool cullBack;
+        bool mirrored;
         Matrix4x4 model;
+        bool SameBatch(const Caster& o) const {
+            return mesh == o.mesh && sub == o.sub && cullBack == o.cullBack && mirrored == o.mirrored;
+        }
     };
     std::vector<Caster> casters_;
     std::vector<Matrix4x4> sortedModels_;  // only when the buffer cannot be mapped
@@ -580,7 +601,10 @@ GpuMesh* GlBackend::Upload(const std::shared_ptr<Mesh>& mesh) {
     g.source = mesh;
     g.version = mesh->Version();
     g.id = mesh->Id();
-    g.colors = !mesh->colors.empty();
+    // All white (the primitives' default) multiplies by one: no colours to
+    // interpolate, the same picture.
+    g.colors = std::any_of(mesh->colors.begin(), mesh->colors.end(),
+                           [](Color32 c) { return c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255; });
     const Mesh& m = *mesh;
     const size_t n = m.vertices.size();
     std::vector<GpuVertex> verts(n);
@@ -895,14 +919,18 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask, const
         const auto& mats = d.renderer->sharedMaterials;
         for (uint32_t s = 0; s < d.mesh->subs.size(); ++s) {
             const Material* mat = mats.empty() ? nullptr : mats[std::min<size_t>(s, mats.size() - 1)].get();
+            if (!mat) mat = fallback_.get();
             // Blended and additive surfaces cast no shadow.
-            if (mat && mat->RenderQueue() >= kQueueFirstTransparent) continue;
-            casters_.push_back({d.mesh, s, d.model});
+            if (mat->RenderQueue() >= kQueueFirstTransparent) continue;
+            const bool cull = mat->GetShader()->CullBack();
+            casters_.push_back({d.mesh, s, cull, cull && d.mirrored, d.model});
         }
     }
     if (casters_.empty()) return false;
     std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
-        return a.mesh->id != b.mesh->id ? a.mesh->id < b.mesh->id : a.sub < b.sub;
+        if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
+        if (a.sub != b.sub) return a.sub < b.sub;
+        return a.cullBack != b.cullBack ? a.cullBack < b.cullBack : a.mirrored < b.mirrored;
     });
     for (const Caster& c : casters_) casterInstances_.push_back(c.model);
     Matrix4x4 lightProj = Matrix4x4::Ortho(mn.x, mx.x, mn.y, mx.y, casterMinZ - 1.f, mx.z + 1.f);
@@ -915,7 +943,6 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask, const
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -925,9 +952,16 @@ bool GlBackend::RenderShadowMap(Camera& cam, const Light& light, int mask, const
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightVP.Data());
     UploadInstances(casterInstances_);
+    glCullFace(GL_BACK);
     for (size_t i = 0; i < casters.size();) {
         size_t j = i + 1;
-        while (j < casters.size() && casters[j].mesh == casters[i].mesh && casters[j].sub == casters[i].sub) ++j;
+        while (j < casters.size() && casters[j].SameBatch(casters[i])) ++j;
+        if (casters[i].cullBack) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(casters[i].mirrored ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         GpuMesh* g = casters[i].mesh;
         glBindVertexArray(g->vao);
         SetInstanceAttribs(instanceVbo_, i * sizeof(Matrix4x4));
@@ -1118,6 +1152,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
         });
     }
     keys_.swap(lastKeys_);
+    OrderOpaqueNearFirst();
 
     // Target, viewport and clearing.
     SetViewport(target, cam.rect, whole);
@@ -1156,13 +1191,7 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     for (size_t i = 0; i < order_.size();) {
         const DrawItem& a = items_[order_[i]];
         size_t j = i + 1;
-        while (j < order_.size()) {
-            const DrawItem& b = items_[order_[j]];
-            if (b.material != a.material || b.mesh != a.mesh || b.sub != a.sub || b.mirrored != a.mirrored ||
-                b.programHash != a.programHash)
-                break;
-            ++j;
-        }
+        while (j < order_.size() && SameDraw(a, items_[order_[j]])) ++j;
         if (a.programHash != currentHash) {
             current = GetProgram(a.key);
             currentHash = a.programHash;
@@ -1198,6 +1227,44 @@ void GlBackend::DrawCamera(Camera& cam, RenderTexture* target, bool whole, Rende
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// The sorted order groups opaque items by program, material and mesh (the
+// state they need). Inside that, nearest first: each draw's instances, and
+// a program's draws by their nearest instance, so that surfaces behind
+// ones already drawn fail the depth test before they are shaded, which is
+// most of a software rasteriser's work. Changing materials within a
+// program costs only its uniforms.
+void GlBackend::OrderOpaqueNearFirst() {
+    batches_.clear();
+    const auto nearer = [&](uint32_t x, uint32_t y) {
+        const float dx = items_[x].distance, dy = items_[y].distance;
+        return dx != dy ? dx < dy : x < y;
+    };
+    for (size_t i = 0; i < order_.size() && items_[order_[i]].queue < kQueueFirstTransparent;) {
+        const DrawItem& a = items_[order_[i]];
+        size_t j = i + 1;
+        while (j < order_.size() && SameDraw(a, items_[order_[j]])) ++j;
+        std::sort(order_.begin() + i, order_.begin() + j, nearer);
+        batches_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j), items_[order_[i]].distance});
+        i = j;
+    }
+    if (batches_.size() < 2) return;
+    // Runs of batches of one queue and program, nearest batch first.
+    const auto sameState = [&](const Batch& x, const Batch& y) {
+        const DrawItem &p = items_[order_[x.begin]], &q = items_[order_[y.begin]];
+        return p.queue == q.queue && p.programHash == q.programHash;
+    };
+    for (size_t r = 0; r < batches_.size();) {
+        size_t e = r + 1;
+        while (e < batches_.size() && sameState(batches_[r], batches_[e])) ++e;
+        std::stable_sort(batches_.begin() + r, batches_.begin() + e,
+                         [](const Batch& x, const Batch& y) { return x.nearest < y.nearest; });
+        r = e;
+    }
+    reordered_.clear();
+    for (const Batch& b : batches_) reordered_.insert(reordered_.end(), order_.begin() + b.begin, order_.begin() + b.end);
+    std::copy(reordered_.begin(), reordered_.end(), order_.begin());
 }
 
 void GlBackend::DrawLines(Camera& cam, RenderTexture* target, bool whole, const std::vector<Vector3>& pairs,

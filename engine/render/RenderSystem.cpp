@@ -140,18 +140,39 @@ bool RenderSystem::VsyncActive() const { return backend_->VsyncActive(); }
 void RenderSystem::SetFrameCap(int fps) { backend_->SetFrameCap(fps); }
 bool RenderSystem::WindowSize(int& w, int& h) const { return backend_->WindowSize(w, h); }
 
+namespace {
+
+// The camera clears the whole screen, colour and depth.
+bool ClearsScreen(const Camera& c) {
+    return !c.targetTexture && c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.width >= 1 && c.rect.y + c.rect.height >= 1 &&
+           (c.clearFlags == CameraClearFlags::SolidColor || c.clearFlags == CameraClearFlags::Skybox);
+}
+
+// A camera that draws no layer, with no hooks or effects, only clears; on
+// the screen under a later camera that clears it again that clear is never
+// seen (a backdrop camera below the level's camera), and on the software
+// rasteriser it costs a pass over the whole screen.
+bool OnlyClearsUnseen(const std::vector<Camera*>& cameras, size_t i) {
+    const Camera& c = *cameras[i];
+    if (c.cullingMask != 0 || c.targetTexture) return false;
+    for (const auto& comp : c.Owner()->Components())
+        if (comp->IsAlive() && comp->Enabled() &&
+            (dynamic_cast<ImageEffect*>(comp.get()) || dynamic_cast<PostRenderHook*>(comp.get())))
+            return false;
+    for (size_t j = i + 1; j < cameras.size(); ++j)
+        if (ClearsScreen(*cameras[j])) return true;
+    return false;
+}
+
+}  // namespace
+
 void RenderSystem::Render() {
     stats_ = RenderStats{};
     std::vector<Camera*> cameras = Camera::AllCameras();
-    bool covered = false;
-    for (Camera* c : cameras)
-        covered |= !c->targetTexture && c->rect.x <= 0 && c->rect.y <= 0 && c->rect.x + c->rect.width >= 1 &&
-                   c->rect.y + c->rect.height >= 1 &&
-                   (c->clearFlags == CameraClearFlags::SolidColor || c->clearFlags == CameraClearFlags::Skybox) &&
-                   (cameras.front() == c);
+    const bool covered = !cameras.empty() && ClearsScreen(*cameras.front());
     backend_->BeginFrame(!covered);
-    for (Camera* cam : cameras) {
-        RenderCamera(*cam);
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        if (!OnlyClearsUnseen(cameras, i)) RenderCamera(*cameras[i]);
         ++stats_.cameras;
     }
     ParticleSystemRenderer::SetViewCamera(nullptr);

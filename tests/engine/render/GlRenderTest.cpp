@@ -537,4 +537,127 @@ TEST_F(GlRenderTest, ACapturedFrameHoldsItsClearsDrawsAndProgramsAndSurvivesTheF
     EXPECT_FALSE(DrawListExport::Load(path.string()).has_value());
 }
 
+// The next frame as the backend drew it.
+std::shared_ptr<DrawListExport> CaptureFrame(testing_support::EngineHarness& h, RenderSystem& render) {
+    auto frame = std::make_shared<DrawListExport>();
+    render.CaptureNextFrame(frame);
+    h.RunFrames(1);
+    render.Present();
+    return frame;
+}
+
+// A backdrop camera (below everything, no layers) clears the screen for
+// screens without a 3D camera. Under a level camera that clears the whole
+// screen again its clear would be wiped unseen, so it is left out; where
+// the level camera covers only part of the screen the backdrop shows.
+TEST_F(GlRenderTest, ABackdropClearIsLeftOutOnlyWhenALaterCameraClearsTheWholeScreen) {
+    struct Case {
+        const char* what;
+        Rect levelRect;
+        int screenClears;
+        bool backdropSeen;  // at the right edge
+    };
+    const Case cases[] = {{"a full-screen level camera", {0, 0, 1, 1}, 1, false},
+                          {"a level camera on the left half", {0, 0, 0.5f, 1}, 2, true}};
+    Camera* backdrop = MakeCamera({0, 0, -5}, {0, 0, 0}, Color{1, 0, 1, 1});
+    backdrop->depth = -100;
+    backdrop->cullingMask = 0;
+    Camera* level = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    for (const Case& c : cases) {
+        level->rect = c.levelRect;
+        h.RunFrames(1);
+        auto frame = CaptureFrame(h, *render);
+        ASSERT_TRUE(frame->complete) << c.what;
+        int screenClears = 0;
+        for (const auto& cmd : frame->commands) screenClears += cmd.clear && cmd.target < 0 && (cmd.clearMask & 0x4000);
+        EXPECT_EQ(screenClears, c.screenClears) << c.what;
+        Rgb right = PixelAt(*Frame(), 310, 120);
+        EXPECT_EQ(right.r > 200 && right.b > 200 && right.g < 60, c.backdropSeen) << c.what;
+        EXPECT_LT(PixelAt(*Frame(), 10, 120).r, 30) << c.what << ": the level camera's own clear";
+    }
+}
+
+// The sun's depth map holds the faces each caster's material draws: a
+// back-face culled pass, its winding turned for a mirrored caster, which
+// still shadows the ground as the plain one does.
+TEST_F(GlRenderTest, ShadowCastersAreDrawnWithTheirMaterialsCullingAndWinding) {
+    Camera* cam = MakeCamera({0, 6, -6}, {0, 0, 0}, Color::Black());
+    Light* sun = MakeSun({90, 0, 0});
+    sun->shadows = LightShadows::Hard;
+    sun->shadowStrength = 1;
+    Primitive("Plane", {0, 0, 0}, Color::White());
+    SceneObject* cube = Primitive("Cube", {0, 2, 0}, Color::Red());
+    const Vector3 ground{0, 0, 0.45f};
+    for (float sx : {1.f, -1.f}) {
+        cube->GetTransform()->SetLocalScale({sx, 1, 1});
+        h.RunFrames(1);
+        auto frame = CaptureFrame(h, *render);
+        ASSERT_TRUE(frame->complete);
+        int shadowDraws = 0;
+        for (const auto& c : frame->commands) {
+            if (c.clear || c.target < 0) continue;
+            ++shadowDraws;
+            EXPECT_TRUE(c.state.cull) << "scale x " << sx;
+            EXPECT_EQ(c.state.cullFace, 0x0405);  // GL_BACK
+            if (c.instances == 1 && c.count == 36)
+                EXPECT_EQ(c.state.frontFace, sx < 0 ? 0x0901 : 0x0900) << "GL_CCW when mirrored, else GL_CW";
+        }
+        EXPECT_GE(shadowDraws, 1);
+        Rgb dark = PixelAt(*Frame(), cam->WorldToScreenPoint(ground));
+        Rgb open = PixelAt(*Frame(), cam->WorldToScreenPoint({3, 0, 3}));
+        EXPECT_GT(open.g, dark.g + 60) << "scale x " << sx << ": the cube shadows the ground";
+    }
+}
+
+// Vertex colours multiply the material's colour; a mesh whose colours are
+// all white (every primitive) is drawn by the program without them, a mesh
+// with colours of its own by the one with them, and shows them.
+TEST_F(GlRenderTest, OnlyMeshesWithColoursOfTheirOwnTakeTheVertexColourProgram) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    SceneObject* white = Primitive("Cube", {-1.2f, 0, 0}, Color::White(), "Unlit/Color");
+    SceneObject* tinted = Primitive("Cube", {1.2f, 0, 0}, Color::White(), "Unlit/Color");
+    auto mesh = Mesh::Find("Cube")->Clone();
+    mesh->colors.assign(mesh->vertices.size(), Color32(40, 220, 40, 255));
+    mesh->MarkChanged();
+    tinted->GetComponent<MeshFilter>()->mesh = mesh;
+    h.RunFrames(1);
+    auto frame = CaptureFrame(h, *render);
+    ASSERT_TRUE(frame->complete);
+    std::set<bool> colourPrograms;
+    for (const auto& c : frame->commands)
+        if (!c.clear && c.target < 0 && c.count == 36)
+            colourPrograms.insert(frame->programs[c.program].fragment.find("#define VERTEX_COLORS") != std::string::npos);
+    EXPECT_EQ(colourPrograms, (std::set<bool>{false, true})) << "one cube with, one without";
+    auto shot = Frame();
+    Rgb w = PixelAt(*shot, cam->WorldToScreenPoint(white->GetTransform()->Position()));
+    Rgb t = PixelAt(*shot, cam->WorldToScreenPoint(tinted->GetTransform()->Position()));
+    EXPECT_GT(w.r, 200);
+    EXPECT_GT(w.g, 200);
+    EXPECT_TRUE(Greenish(t)) << t.r << " " << t.g << " " << t.b;
+}
+
+// Opaque surfaces of one program go out nearest first, whatever order
+// their materials were made in: what lies behind them then fails the
+// depth test before it is shaded. Moving the camera round turns the order.
+TEST_F(GlRenderTest, OpaqueDrawsOfOneProgramGoNearestFirst) {
+    Camera* cam = MakeCamera({0, 1, -6}, {0, 0, 0}, Color::Black());
+    MakeSun({50, 30, 0});
+    Primitive("Cube", {0, 0, 3}, Color::Red());
+    Primitive("Cube", {0.5f, 0, -2}, Color::Green());
+    auto firstDrawn = [&] {
+        auto frame = CaptureFrame(h, *render);
+        for (const auto& c : frame->commands)
+            if (!c.clear && c.target < 0)
+                for (const auto& u : c.uniforms)
+                    if (u.name == "uColor" && u.f.size() == 4) return u.f[0] > 0.5f ? 'r' : 'g';
+        return '?';
+    };
+    h.RunFrames(1);
+    EXPECT_EQ(firstDrawn(), 'g') << "the green cube is nearer";
+    cam->GetTransform()->SetPosition({0, 1, 9});
+    cam->GetTransform()->LookAt({0, 0, 0});
+    h.RunFrames(1);
+    EXPECT_EQ(firstDrawn(), 'r') << "from the other side the red one is";
+}
+
 }  // namespace
