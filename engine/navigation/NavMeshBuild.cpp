@@ -9,12 +9,14 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -244,15 +246,7 @@ int Log2(int v) {
 void NavWorld::Free() {
     DropObstacleRefs();
     for (NavMeshAgent* a : agents) Unplace(*a);
-    if (crowd) dtFreeCrowd(crowd);
-    if (query) dtFreeNavMeshQuery(query);
-    if (tileCache) dtFreeTileCache(tileCache);
-    if (navMesh) dtFreeNavMesh(navMesh);
-    crowd = nullptr;
-    query = nullptr;
-    tileCache = nullptr;
-    navMesh = nullptr;
-    tiles = 0;
+    NavParts::Free();
     filterMasks.clear();
 }
 
@@ -270,17 +264,8 @@ void NavParts::Free() {
 
 void NavWorld::Adopt(NavParts& p) {
     Free();
-    navMesh = p.navMesh;
-    query = p.query;
-    tileCache = p.tileCache;
-    crowd = p.crowd;
-    tiles = p.tiles;
-    buildMs = p.buildMs;
-    p.navMesh = nullptr;
-    p.query = nullptr;
-    p.tileCache = nullptr;
-    p.crowd = nullptr;
-    p.tiles = 0;
+    static_cast<NavParts&>(*this) = std::exchange(p, NavParts{});
+    error.clear();
     // The crowd's filter 0 takes every area (set up by the build).
     filterMasks.assign(1, NavMesh::kAllAreas);
 }

@@ -82,7 +82,8 @@ inline constexpr int kMaxBuildThreads = 8;
 bool BuildNavParts(const NavGeometry& g, const NavMeshBuildSettings& s, CopyCompressor* compressor,
                    dtTileCacheAlloc* alloc, AreaFlags* areaFlags, NavParts& out, int threads, bool background);
 
-struct NavWorld {
+// The world owns the parts it has adopted (its NavParts base).
+struct NavWorld : NavParts {
     explicit NavWorld(const NavMeshBuildSettings& s) : settings(s) {}
     ~NavWorld() { Free(); }
 
@@ -90,12 +91,6 @@ struct NavWorld {
     CopyCompressor compressor;
     dtTileCacheAlloc alloc;
     AreaFlags areaFlags;
-    dtNavMesh* navMesh = nullptr;
-    dtNavMeshQuery* query = nullptr;
-    dtTileCache* tileCache = nullptr;
-    dtCrowd* crowd = nullptr;
-    int tiles = 0;
-    double buildMs = 0;
 
     std::vector<NavMeshAgent*> agents;
     std::vector<NavMeshObstacle*> obstacles;
